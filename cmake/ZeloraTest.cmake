@@ -1,0 +1,24 @@
+# zelora_add_test(NAME SOURCES file... LIBS target... [QT] [LABELS label...])
+#
+# One GoogleTest executable, registered with CTest test by test. QT links the shared test main that
+# creates a QApplication (offscreen unless QT_QPA_PLATFORM says otherwise); without it gtest_main runs.
+# Every test gets the source's shared test data directory as ZELORA_TESTDATA and the project's test
+# fixtures as ZELORA_FIXTURES.
+function(zelora_add_test name)
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock)
+    if(ARG_QT)
+        target_link_libraries(${name} PRIVATE zelora_test_main Qt6::Test)
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        ZELORA_TESTDATA="${ZELORA_TESTDATA_DIR}"
+        ZELORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        ZELORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 300)
+endfunction()
