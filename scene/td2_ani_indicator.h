@@ -1,0 +1,42 @@
+// A busy indicator of twelve spokes; while enabled a dark head runs clockwise with a fading tail.
+#pragma once
+
+#include "scene/td2_object.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace zelora {
+
+class TD2AniIndicator : public TD2Object
+{
+    Q_OBJECT
+
+public:
+    // One revolution, and the time between two pictures.
+    static constexpr int revolutionMs = 30 * 1000 / 36;
+    static constexpr int frameMs = 33;
+
+    // Hit-testable and enabled from the start.
+    explicit TD2AniIndicator(TD2Object *parent);
+
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+    // The frame timer runs only while enabled and actually on screen.
+    bool isAnimating() const { return m_timer.isActive(); }
+
+protected:
+    void paint(QPainter &painter) const override;
+    void shownChanged() override;
+
+private:
+    void syncTimer();
+    // Position of the head in spokes, 0 <= head < 12.
+    qreal headPosition() const;
+
+    bool m_enabled = true;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+} // namespace zelora

@@ -1,0 +1,78 @@
+// The scene host: a widget that paints a tree of scene objects and applies the mouse rules to them.
+#pragma once
+
+#include "scene/td2_background.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <memory>
+
+namespace zelora {
+
+class TD2Scene : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TD2Scene(QWidget *parent = nullptr);
+    ~TD2Scene() override;
+
+    // Per-pixel alpha: every frame starts fully transparent, and the top-level window's input mask
+    // follows the painted alpha, so pixels of alpha 0 let clicks through with or without a
+    // compositor. The top-level window must be frameless with Qt::WA_TranslucentBackground.
+    void setTransparency(bool on);
+    bool transparency() const { return m_transparent; }
+
+    TD2Background *root() const { return m_root.get(); }
+
+    // The frame as the window shows it, ARGB32 premultiplied with alpha.
+    QImage renderImage(qreal devicePixelRatio) const;
+    // The pixels (scene coordinates) that take input while transparency is on; empty otherwise.
+    QRegion inputMask() const { return m_inputMask; }
+
+    // The hit-testable object at pos, or nullptr where a press would drag the window.
+    TD2Object *hitObjectAt(const QPointF &pos) const;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class TD2Object;
+
+    void objectChanged(const TD2Object &object, const QRectF &sceneBounds, bool shapeChanged);
+    void objectRemoved(const TD2Object &object);
+    void paintFrame(QPainter &painter, const QRectF &dirty) const;
+    void press(QMouseEvent *event, PressKind kind);
+    void setHovered(TD2Object *object);
+    void showHint(const QPoint &pos, const QPoint &globalPos);
+    bool openMenuAt(const QPointF &pos, const QPoint &globalPos);
+    void scheduleMaskUpdate();
+    void updateMask();
+
+    std::unique_ptr<TD2Background> m_root;
+    bool m_transparent = false;
+    QRegion m_inputMask;
+    bool m_maskPending = false;
+
+    QPointer<TD2Object> m_hovered;
+    QPointer<TD2Object> m_grabber;
+    Qt::MouseButton m_grabButton = Qt::NoButton;
+
+    // Dragging the window by hand: where the press was and where the window was then.
+    bool m_dragging = false;
+    QPointF m_dragStartGlobal;
+    QPoint m_dragStartWindowPos;
+};
+
+} // namespace zelora

@@ -1,0 +1,62 @@
+// A text object: one font, one fill colour, centred vertically in its box and never clipped to it.
+#pragma once
+
+#include "scene/td2_object.h"
+
+#include <QFont>
+#include <QRgb>
+
+namespace zelora {
+
+enum class TextAlign { Leading, Center, Trailing };
+
+class TD2Text : public TD2Object
+{
+    Q_OBJECT
+
+public:
+    explicit TD2Text(TD2Object *parent);
+
+    // Both repaint only when the value changes.
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setFillColor(QRgb argb);
+    QRgb fillColor() const { return m_fillColor; }
+
+    // A missing family falls back to the generic sans-serif face.
+    void setFontFamily(const QString &family);
+    QString fontFamily() const { return m_font.family(); }
+    // The em height in pixels.
+    void setFontPixelSize(qreal size);
+    qreal fontPixelSize() const { return m_font.pixelSize(); }
+    void setBold(bool bold);
+    bool isBold() const { return m_font.bold(); }
+    void setUnderline(bool underline);
+    bool isUnderline() const { return m_font.underline(); }
+    // Grey-scale antialiasing unless switched on; only for opaque scenes.
+    void setSubpixelAntialias(bool on);
+    QFont font() const { return m_font; }
+
+    void setHorzAlign(TextAlign align);
+    TextAlign horzAlign() const { return m_align; }
+    // On by default.
+    void setWordWrap(bool wrap);
+    bool wordWrap() const { return m_wordWrap; }
+
+protected:
+    void paint(QPainter &painter) const override;
+    QRectF paintBounds() const override;
+
+private:
+    void changeLayout();
+    int drawFlags() const;
+
+    QString m_text;
+    QRgb m_fillColor = 0xFF000000;
+    QFont m_font;
+    TextAlign m_align = TextAlign::Leading;
+    bool m_wordWrap = true;
+    mutable QRectF m_bounds; // cached paint bounds; null when stale
+};
+
+} // namespace zelora
