@@ -1,0 +1,30 @@
+// Resource paths of the pictures of both windows, with the size each is drawn at.
+#pragma once
+
+#include <QSize>
+#include <span>
+
+namespace zelora::pictures {
+
+inline constexpr char Background[] = ":/zelora/background.svg";
+inline constexpr char Logo[] = ":/zelora/logo.svg";
+inline constexpr char Usd[] = ":/zelora/usd.svg";
+inline constexpr char Eur[] = ":/zelora/eur.svg";
+inline constexpr char Gold[] = ":/zelora/gold.svg";
+inline constexpr char MinimizeNormal[] = ":/zelora/minimize_normal.svg";
+inline constexpr char MinimizeHover[] = ":/zelora/minimize_hover.svg";
+inline constexpr char CloseNormal[] = ":/zelora/close_normal.svg";
+inline constexpr char CloseHover[] = ":/zelora/close_hover.svg";
+inline constexpr char AboutLogo[] = ":/zelora/about_logo.svg";
+inline constexpr char AppIcon[] = ":/zelora/zelora.svg";
+
+struct PictureInfo
+{
+    const char *path;
+    QSize size; // natural size in device-independent pixels
+};
+
+// Every picture above, for checks that walk all of them.
+std::span<const PictureInfo> allPictures();
+
+} // namespace zelora::pictures

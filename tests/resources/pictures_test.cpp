@@ -1,0 +1,101 @@
+// The pictures load from the resources at their natural size, and the board background keeps its
+// named rows and colours, its see-through corners and its opaque body at 1x and 2x.
+#include "pictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <gtest/gtest.h>
+
+namespace zelora::pictures {
+namespace {
+
+QImage render(const char *path, int scale)
+{
+    QSvgRenderer renderer {QString::fromLatin1(path)};
+    QImage image(renderer.defaultSize() * scale, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(image.size())));
+    return image;
+}
+
+TEST(Pictures, EveryPictureLoadsAtItsNaturalSize)
+{
+    for (const PictureInfo &picture : allPictures()) {
+        SCOPED_TRACE(picture.path);
+        QSvgRenderer renderer {QString::fromLatin1(picture.path)};
+        ASSERT_TRUE(renderer.isValid());
+        EXPECT_EQ(renderer.defaultSize(), picture.size);
+        // Every picture has something drawn at its centre.
+        const QImage image = render(picture.path, 1);
+        EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
+    }
+}
+
+struct Probe
+{
+    int x;
+    int y;
+    QRgb argb;
+};
+
+// Pixels of the background at 1x, in device-independent coordinates.
+constexpr Probe backgroundProbes[] = {
+    {0, 0, 0x00000000}, // corners outside the panel and its shadow are clear
+    {255, 0, 0x00000000}, // top right
+    {0, 179, 0x00000000}, // bottom left
+    {255, 179, 0x00000000}, // bottom right
+    {128, 3, 0xFF494949}, // title band gradient, top
+    {128, 33, 0xFF383838}, // title band gradient, bottom
+    {128, 34, 0xFF1C1C1C}, // etched divider, dark
+    {128, 35, 0xFF393939}, // etched divider, light
+    {6, 36, 0xFF303030}, // main area, left edge
+    {128, 90, 0xFF303030}, // main area, middle
+    {249, 149, 0xFF303030}, // main area, right edge
+    {128, 150, 0xFF1C1C1C}, // second divider, dark
+    {128, 151, 0xFF393939}, // second divider, light
+    {128, 152, 0xFF303030}, // footer band, top
+    {128, 170, 0xFF252525}, // footer band, darkest at the bottom
+};
+
+TEST(Pictures, BackgroundRowsAndColoursHoldAtEveryScale)
+{
+    for (int scale : {1, 2}) {
+        const QImage image = render(Background, scale);
+        for (const Probe &probe : backgroundProbes) {
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << " at " << probe.x << "," << probe.y);
+            // Every device pixel covering the logical pixel has the colour.
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    EXPECT_EQ(image.pixel(probe.x * scale + dx, probe.y * scale + dy), probe.argb);
+        }
+    }
+}
+
+TEST(Pictures, BackgroundBodyIsOpaqueAndShadowIsSoft)
+{
+    const QImage image = render(Background, 1);
+    // Straight edges of the body, away from the rounded corners.
+    for (int y = 12; y <= 161; ++y) {
+        EXPECT_EQ(qAlpha(image.pixel(6, y)), 255) << "left edge row " << y;
+        EXPECT_EQ(qAlpha(image.pixel(249, y)), 255) << "right edge row " << y;
+    }
+    for (int x = 15; x <= 240; ++x) {
+        EXPECT_EQ(qAlpha(image.pixel(x, 3)), 255) << "top edge column " << x;
+        EXPECT_EQ(qAlpha(image.pixel(x, 170)), 255) << "bottom edge column " << x;
+    }
+    // The shadow is black, partly transparent, and fades outwards below the panel.
+    const QRgb justBelow = image.pixel(128, 171);
+    const QRgb further = image.pixel(128, 177);
+    EXPECT_EQ(qRed(justBelow) | qGreen(justBelow) | qBlue(justBelow), 0);
+    EXPECT_GT(qAlpha(justBelow), qAlpha(further));
+    EXPECT_GT(qAlpha(further), 0);
+    EXPECT_LT(qAlpha(justBelow), 255);
+    // The rounded corner leaves its outermost pixel to the shadow.
+    EXPECT_LT(qAlpha(image.pixel(6, 3)), 128);
+}
+
+} // namespace
+} // namespace zelora::pictures
