@@ -1,0 +1,18 @@
+// The board as text for the window-less command modes, and their exit status.
+#pragma once
+
+#include "quote/quote_board.h"
+
+#include <string>
+
+namespace zelora {
+
+// One line per quote slot, "NAME\tTEXT\t#AARRGGBB\tHINT", then "StatusText\tTEXT"; every line ends
+// in "\n". In each field a backslash, tab, line feed and carriage return appear as \\, \t, \n, \r.
+std::string printBoard(const QuoteBoard &board);
+
+// 0 after an update, 1 when the request failed, 2 when the page could not be read; 1 for any
+// other status.
+int exitStatusFor(const QuoteBoard &board);
+
+} // namespace zelora

@@ -1,0 +1,203 @@
+#include "quote/page_reader.h"
+
+#include "quote/display_rules.h"
+#include "quote/json_document.h"
+#include "quote/lenient_json.h"
+#include "quote/member_text.h"
+#include "quote/status_texts.h"
+
+#include <limits>
+
+namespace zelora {
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    auto isControlOrBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && isControlOrBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isControlOrBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Follows the top-level array and builds one small document per object element, so that memory
+// does not grow with the number of elements.
+class QuoteArrayScanner final : public JsonEvents
+{
+public:
+    explicit QuoteArrayScanner(const NumberFormat &parseFormat)
+        : parseFormat_(parseFormat)
+        , builder_(element_)
+    { }
+
+    bool topLevelIsArray() const { return topLevelIsArray_; }
+    QuoteSelection &selection() { return selection_; }
+
+    void onNull() override
+    {
+        if (insideObjectElement())
+            builder_.onNull();
+    }
+    void onBoolean(bool value) override
+    {
+        if (insideObjectElement())
+            builder_.onBoolean(value);
+    }
+    void onInteger(std::int64_t value) override
+    {
+        if (insideObjectElement())
+            builder_.onInteger(value);
+    }
+    void onFixed(std::int64_t units) override
+    {
+        if (insideObjectElement())
+            builder_.onFixed(units);
+    }
+    void onDouble(double value) override
+    {
+        if (insideObjectElement())
+            builder_.onDouble(value);
+    }
+    void onString(std::string_view text, TextOrigin origin) override
+    {
+        if (insideObjectElement())
+            builder_.onString(text, origin);
+    }
+    void onMemberName(std::string_view name, TextOrigin origin) override
+    {
+        if (insideObjectElement())
+            builder_.onMemberName(name, origin);
+    }
+    void onBeginArray() override
+    {
+        beginContainer(false);
+        if (insideObjectElement())
+            builder_.onBeginArray();
+    }
+    void onBeginObject() override
+    {
+        beginContainer(true);
+        if (insideObjectElement())
+            builder_.onBeginObject();
+    }
+    void onEndArray() override
+    {
+        if (insideObjectElement())
+            builder_.onEndArray();
+        endContainer();
+    }
+    void onEndObject() override
+    {
+        if (insideObjectElement())
+            builder_.onEndObject();
+        endContainer();
+    }
+
+private:
+    // Open containers: 1 inside the top-level array, 2 and more inside one of its elements.
+    bool insideObjectElement() const { return elementIsObject_ && openContainers_ >= 2; }
+
+    void beginContainer(bool isObject)
+    {
+        if (openContainers_ == 0)
+            topLevelIsArray_ = !isObject;
+        if (openContainers_ == 1 && topLevelIsArray_) {
+            elementIsObject_ = isObject;
+            if (isObject)
+                builder_.reset();
+        }
+        ++openContainers_;
+    }
+
+    void endContainer()
+    {
+        --openContainers_;
+        if (openContainers_ == 1 && elementIsObject_) {
+            pick(element_.root());
+            elementIsObject_ = false;
+        }
+    }
+
+    void pick(JsonValue record)
+    {
+        const auto instrument = instrumentForSymbol(memberText(record, "sembolkisa"));
+        if (!instrument)
+            return;
+        QuoteRecord picked;
+        picked.instrument = *instrument;
+        picked.buy = readNumber(memberText(record, "alis"), parseFormat_);
+        picked.sell = readNumber(memberText(record, "satis"), parseFormat_);
+        picked.changeText = memberText(record, "yuzdedegisim");
+        picked.change = readNumber(picked.changeText, parseFormat_);
+        selection_[static_cast<std::size_t>(*instrument)] = std::move(picked);
+    }
+
+    const NumberFormat &parseFormat_;
+    JsonDocument element_;
+    JsonDocumentBuilder builder_;
+    QuoteSelection selection_;
+    int openContainers_ = 0;
+    bool topLevelIsArray_ = false;
+    bool elementIsObject_ = false;
+};
+
+std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberFormat &parseFormat)
+{
+    const auto arrayText = cutQuoteArray(body);
+    if (!arrayText)
+        return std::nullopt;
+    return readQuoteArray(*arrayText, parseFormat);
+}
+
+} // namespace
+
+std::optional<std::string_view> cutQuoteArray(std::string_view body)
+{
+    const auto marker = body.find(kQuoteArrayMarker);
+    if (marker == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view rest = trimmed(body.substr(marker + kQuoteArrayMarker.size()));
+    if (rest.empty())
+        return std::nullopt;
+    const auto endMark = rest.find(kQuoteArrayEnd);
+    if (endMark == std::string_view::npos)
+        return std::nullopt;
+    // "]", ";" and the character after them.
+    const std::string_view kept = trimmed(rest.substr(0, endMark + kQuoteArrayEnd.size() + 1));
+    if (kept.empty())
+        return std::nullopt;
+    return kept;
+}
+
+std::optional<QuoteSelection> readQuoteArray(std::string_view arrayText,
+                                             const NumberFormat &parseFormat)
+{
+    // Element documents index their values with 32 bits.
+    if (arrayText.size() >= std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    QuoteArrayScanner scanner(parseFormat);
+    if (!readLenientJson(arrayText, scanner) || !scanner.topLevelIsArray())
+        return std::nullopt;
+    return std::move(scanner.selection());
+}
+
+PageOutcome ProcessQuotePage(std::string_view body, QuoteBoard &board, const QuoteFormats &formats,
+                             std::string_view timeText)
+{
+    std::string pendingStatus(kStatusPageUnreadable);
+    PageOutcome outcome = PageOutcome::Unreadable;
+    if (const auto selection = readQuotePage(body, formats.parse)) {
+        for (const auto &record : *selection) {
+            if (record)
+                applyQuoteRecord(board, *record, formats.display);
+        }
+        pendingStatus = updatedStatus(timeText);
+        outcome = PageOutcome::Updated;
+    }
+    board.slot(BoardSlot::StatusText).text = std::move(pendingStatus);
+    return outcome;
+}
+
+} // namespace zelora
