@@ -1,0 +1,267 @@
+#include "fetch/http_response_parser.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zelora {
+
+namespace {
+
+char lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool equalsCaseless(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == y; });
+}
+
+bool startsWithCaseless(std::string_view text, std::string_view lowerPrefix)
+{
+    return text.size() >= lowerPrefix.size()
+        && equalsCaseless(text.substr(0, lowerPrefix.size()), lowerPrefix);
+}
+
+bool containsCaseless(std::string_view text, std::string_view lowerNeedle)
+{
+    const auto found = std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(),
+                                   [](char x, char y) { return lower(x) == y; });
+    return found != text.end();
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The code is the integer between the first and the second blank; 0 when that is no number.
+int statusCode(std::string_view statusLine)
+{
+    const auto firstBlank = statusLine.find(' ');
+    if (firstBlank == std::string_view::npos)
+        return 0;
+    auto code = statusLine.substr(firstBlank + 1);
+    code = code.substr(0, code.find(' '));
+    int value = 0;
+    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
+    if (error != std::errc() || end != code.data() + code.size())
+        return 0;
+    return value;
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (lower(c) >= 'a' && lower(c) <= 'f');
+}
+
+} // namespace
+
+void HttpResponseParser::feed(std::string_view bytes)
+{
+    while (!bytes.empty() && !isDone()) {
+        const auto used = isLineState() ? consumeLine(bytes) : consumeBody(bytes);
+        bytes.remove_prefix(used);
+    }
+}
+
+void HttpResponseParser::finish(StreamEnd how)
+{
+    if (isDone())
+        return;
+    // Only a body that runs until close can end with the stream; everything else was cut short.
+    state_ = (state_ == State::BodyUntilClose && how == StreamEnd::Closed) ? State::Done
+                                                                           : State::Failed;
+}
+
+bool HttpResponseParser::isLineState() const
+{
+    return state_ == State::StatusLine || state_ == State::Headers || state_ == State::ChunkSize
+        || state_ == State::ChunkEnd;
+}
+
+std::size_t HttpResponseParser::consumeLine(std::string_view bytes)
+{
+    const auto newline = bytes.find('\n');
+    const auto taken = newline == std::string_view::npos ? bytes.size() : newline;
+    // One byte more than the limit may still be the CR of the line end.
+    if (line_.size() + taken > HttpLimits::maxLine + 1) {
+        state_ = State::Failed;
+        return bytes.size();
+    }
+    if (newline == std::string_view::npos) {
+        line_.append(bytes);
+        if (line_.size() > HttpLimits::maxLine && line_.back() != '\r')
+            state_ = State::Failed;
+        return bytes.size();
+    }
+    std::string_view line = bytes.substr(0, newline);
+    if (!line_.empty()) {
+        line_.append(line);
+        line = line_;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (line.size() > HttpLimits::maxLine)
+        state_ = State::Failed;
+    else
+        onLine(line);
+    line_.clear();
+    return newline + 1;
+}
+
+std::size_t HttpResponseParser::consumeBody(std::string_view bytes)
+{
+    if (state_ == State::BodyUntilClose) {
+        appendBody(bytes);
+        return bytes.size();
+    }
+    const auto taken = std::min(remaining_, bytes.size());
+    if (!appendBody(bytes.substr(0, taken)))
+        return bytes.size();
+    remaining_ -= taken;
+    if (remaining_ == 0)
+        state_ = state_ == State::LengthBody ? State::Done : State::ChunkEnd;
+    return taken;
+}
+
+bool HttpResponseParser::appendBody(std::string_view bytes)
+{
+    if (body_.size() + bytes.size() > HttpLimits::maxBody) {
+        state_ = State::Failed;
+        return false;
+    }
+    body_.append(bytes);
+    return true;
+}
+
+void HttpResponseParser::onLine(std::string_view line)
+{
+    switch (state_) {
+    case State::StatusLine:
+        onStatusAreaLine(line);
+        break;
+    case State::Headers:
+        onHeaderLine(line);
+        break;
+    case State::ChunkSize:
+        onChunkSizeLine(line);
+        break;
+    case State::ChunkEnd:
+        // The chunk's data must be followed by its line end and nothing else.
+        state_ = line.empty() ? State::ChunkSize : State::Failed;
+        break;
+    default:
+        break;
+    }
+}
+
+void HttpResponseParser::onStatusAreaLine(std::string_view line)
+{
+    if (line.empty() || startsWithCaseless(line, "http/")) {
+        if (!line.empty())
+            status_ = statusCode(line);
+        // Empty lines and interim 100 responses may precede the status line, but not endlessly.
+        if (line.empty() || status_ == 100) {
+            if (++preambleLines_ > HttpLimits::maxHeaderLines)
+                state_ = State::Failed;
+            return;
+        }
+        state_ = State::Headers;
+        return;
+    }
+    // No status line: the server speaks without one, and that line already belongs to the body.
+    status_ = 0;
+    body_.assign(line);
+    body_ += "\r\n";
+    state_ = State::BodyUntilClose;
+}
+
+void HttpResponseParser::onHeaderLine(std::string_view line)
+{
+    if (line.empty()) {
+        startBody();
+        return;
+    }
+    if (++headerLines_ > HttpLimits::maxHeaderLines) {
+        state_ = State::Failed;
+        return;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return;
+    const auto name = trimmed(line.substr(0, colon));
+    const auto value = trimmed(line.substr(colon + 1));
+    if (equalsCaseless(name, "content-length")) {
+        std::size_t length = 0;
+        const auto [end, error]
+            = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (!value.empty() && end == value.data() + value.size()) {
+            // A length beyond what fits is over the body limit all the same.
+            remaining_ = error == std::errc() ? length : HttpLimits::maxBody + 1;
+            hasLength_ = true;
+        }
+    } else if (equalsCaseless(name, "transfer-encoding")) {
+        chunked_ = chunked_ || containsCaseless(value, "chunked");
+    } else if (equalsCaseless(name, "content-type")) {
+        contentType_ = std::string(value);
+    } else if (equalsCaseless(name, "connection")) {
+        connectionClose_ = connectionClose_ || containsCaseless(value, "close");
+    }
+}
+
+void HttpResponseParser::startBody()
+{
+    if (status_ == 204 || status_ == 304) {
+        state_ = State::Done;
+    } else if (chunked_) {
+        remaining_ = 0;
+        state_ = State::ChunkSize;
+    } else if (!hasLength_) {
+        state_ = State::BodyUntilClose;
+    } else if (remaining_ > HttpLimits::maxBody) {
+        state_ = State::Failed;
+    } else {
+        // Reserve for the announced size, but not more than a claim that costs the server nothing.
+        body_.reserve(std::min<std::size_t>(remaining_, 4u * 1024 * 1024));
+        state_ = remaining_ == 0 ? State::Done : State::LengthBody;
+    }
+}
+
+void HttpResponseParser::onChunkSizeLine(std::string_view line)
+{
+    line = trimmed(line);
+    std::size_t digits = 0;
+    std::size_t size = 0;
+    while (digits < line.size() && isHexDigit(line[digits])) {
+        const char c = lower(line[digits]);
+        size = size * 16 + std::size_t(c <= '9' ? c - '0' : c - 'a' + 10);
+        if (size > HttpLimits::maxBody) {
+            state_ = State::Failed;
+            return;
+        }
+        ++digits;
+    }
+    const auto rest = trimmed(line.substr(digits));
+    if (digits == 0 || !(rest.empty() || rest.front() == ';')) {
+        state_ = State::Failed; // a broken chunk
+        return;
+    }
+    if (size == 0) {
+        state_ = State::Done; // trailers are not read
+        return;
+    }
+    if (body_.size() + size > HttpLimits::maxBody) {
+        state_ = State::Failed;
+        return;
+    }
+    remaining_ = size;
+    state_ = State::ChunkData;
+}
+
+} // namespace zelora

@@ -1,0 +1,75 @@
+// Incremental reader of one HTTP/1.0 response: bytes in as they arrive, status and body out.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zelora {
+
+// How the byte stream ended before the parser had a complete response. A reset by the server is
+// reported as Closed: both end a body read until close, and both cut anything else short.
+enum class StreamEnd { Closed, TimedOut };
+
+// Limits that keep any server from exhausting memory or keeping the reader busy for ever.
+struct HttpLimits
+{
+    static constexpr std::size_t maxBody = 64u * 1024 * 1024;
+    static constexpr std::size_t maxLine = 64u * 1024;
+    static constexpr int maxHeaderLines = 1000;
+};
+
+class HttpResponseParser
+{
+public:
+    // Takes the next bytes of the stream. Bytes after a complete (or failed) response are ignored.
+    void feed(std::string_view bytes);
+    // The stream ended; decides the outcome of a response that was not complete yet.
+    void finish(StreamEnd how);
+
+    // True once the outcome is known: stop reading and close the connection.
+    bool isDone() const { return state_ == State::Done || state_ == State::Failed; }
+    bool success() const { return state_ == State::Done; }
+    int status() const { return status_; }
+    const std::string &body() const { return body_; }
+    std::string &body() { return body_; }
+    const std::string &contentType() const { return contentType_; }
+    bool connectionClose() const { return connectionClose_; }
+
+private:
+    enum class State {
+        StatusLine, // lines before the status line, and the empty lines after a 100
+        Headers,
+        LengthBody,
+        ChunkSize,
+        ChunkData,
+        ChunkEnd,
+        BodyUntilClose,
+        Done,
+        Failed,
+    };
+
+    std::size_t consumeLine(std::string_view bytes);
+    std::size_t consumeBody(std::string_view bytes);
+    void onLine(std::string_view line);
+    void onStatusAreaLine(std::string_view line);
+    void onHeaderLine(std::string_view line);
+    void onChunkSizeLine(std::string_view line);
+    void startBody();
+    bool appendBody(std::string_view bytes);
+    bool isLineState() const;
+
+    State state_ = State::StatusLine;
+    int status_ = 0;
+    std::string line_;
+    std::string body_;
+    std::string contentType_;
+    bool connectionClose_ = false;
+    bool chunked_ = false;
+    bool hasLength_ = false;
+    std::size_t remaining_ = 0; // of the Content-Length body or of the current chunk
+    int preambleLines_ = 0;
+    int headerLines_ = 0;
+};
+
+} // namespace zelora

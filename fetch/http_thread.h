@@ -1,0 +1,53 @@
+// The fetch worker: one HTTP request on a thread of its own, its completion run on the owner's
+// thread.
+#pragma once
+
+#include "fetch/http_client.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+namespace zelora {
+
+class THTTPThread : public QThread
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(THTTPThread *worker)>;
+
+    // Created suspended: nothing runs until start().
+    explicit THTTPThread(QObject *parent = nullptr);
+    // Releasing waits for a running request to return; a completion not yet run is dropped.
+    ~THTTPThread() override;
+
+    // Written by the owner before start(); read by the worker during its run.
+    HttpClient HTTP;
+    QString Method;
+    QString URL;
+    QString Referer;
+    // Run on the thread that created the worker once the request has returned; may be empty.
+    Completion OnCompleted;
+
+    // Written by the worker; read by the owner in the completion or once isTerminated().
+    bool Success = false;
+
+    // Set by the worker when its request has returned.
+    bool isTerminated() const { return terminated_.load(std::memory_order_acquire); }
+
+    // Gives the worker up without waiting: its completion never runs, and it deletes itself once
+    // its run has ended (if the event loop of its owner's thread is still running then).
+    void abandon();
+
+protected:
+    void run() override;
+
+private:
+    void runCompletion();
+
+    std::atomic<bool> terminated_ {false};
+};
+
+} // namespace zelora

@@ -1,0 +1,227 @@
+#include "fetch/http_client.h"
+
+#include "scripted_server.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelora {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Reply;
+using test::ScriptedServer;
+
+const std::string fixedHeaders = "Keep-Alive: 300\r\n"
+                                 "Connection: keep-alive\r\n"
+                                 "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+
+struct Result
+{
+    bool success;
+    int status;
+    std::string body;
+};
+
+Result fetch(const QString &url, std::chrono::milliseconds silence = 5s)
+{
+    HttpClient client;
+    client.setSilenceLimit(silence);
+    const bool success = client.request(QStringLiteral("GET"), url);
+    return {success, client.statusCode(), client.body().toStdString()};
+}
+
+TEST(HttpClient, SendsTheRequestBytesOnANewConnectionEachTime)
+{
+    ScriptedServer server({test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok")});
+    const QString host = server.hostPort();
+
+    HttpClient quote;
+    ASSERT_TRUE(quote.request(QStringLiteral("GET"), "http://" + host + "/altin/?rand=12345"));
+    HttpClient counter;
+    counter.extraHeaders.append(QStringLiteral("Referer: http://site.example/?ref=windows64"));
+    ASSERT_TRUE(counter.request(QStringLiteral("GET"), host + "/swidget/zeloratakip.gif"));
+
+    const std::string hostLine = "Host: " + host.toStdString() + "\r\n";
+    const std::vector<std::string> expected = {
+        "GET /altin/?rand=12345 HTTP/1.0\r\n" + hostLine + fixedHeaders + "\r\n",
+        "GET /swidget/zeloratakip.gif HTTP/1.0\r\n" + hostLine + fixedHeaders
+            + "Referer: http://site.example/?ref=windows64\r\n\r\n",
+    };
+    EXPECT_EQ(server.requests(), expected);
+}
+
+TEST(HttpClient, FollowsTheOutcomeTableOverARealConnection)
+{
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    struct Row
+    {
+        const char *name;
+        Reply reply;
+        bool success;
+        int status;
+        std::string body;
+    };
+    const std::vector<Row> rows = {
+        {"content length",
+         {test::send(ok + "Content-Length: 5\r\n\r\nhelloEXTRA"), test::hold()},
+         true,
+         200,
+         "hello"},
+        {"not found",
+         {test::send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone")},
+         true,
+         404,
+         "gone"},
+        {"server error", {test::send("HTTP/1.1 500 Internal\r\n\r\noops")}, true, 500, "oops"},
+        {"redirect not followed",
+         {test::send(
+             "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved")},
+         true,
+         302,
+         "moved"},
+        {"100 continue",
+         {test::send("HTTP/1.1 100 Continue\r\n\r\n"), test::pause(50ms),
+          test::send(ok + "Content-Length: 2\r\n\r\nok")},
+         true,
+         200,
+         "ok"},
+        {"chunked, held open",
+         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"),
+          test::pause(50ms), test::send("2\r\nde\r\n0\r\n"), test::hold()},
+         true,
+         200,
+         "abcde"},
+        {"broken chunk",
+         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcdef\r\n0\r\n"),
+          test::hold()},
+         false,
+         200,
+         "abc"},
+        {"short body", {test::send(ok + "Content-Length: 10\r\n\r\nabc")}, false, 200, "abc"},
+        {"no status line",
+         {test::send("<html>plain</html>\r\nrest")},
+         true,
+         0,
+         "<html>plain</html>\r\nrest"},
+        {"until close", {test::send(ok + "\r\nall of it")}, true, 200, "all of it"},
+        {"reset ends a body until close",
+         {test::send(ok + "\r\nall of it"), test::pause(50ms), test::reset()},
+         true,
+         200,
+         "all of it"},
+        {"reset in the headers",
+         {test::send(ok + "Content-Type: text/html\r\n"), test::pause(50ms), test::reset()},
+         false,
+         200,
+         ""},
+        {"reset in a length body",
+         {test::send(ok + "Content-Length: 9\r\n\r\nabc"), test::pause(50ms), test::reset()},
+         false,
+         200,
+         "abc"},
+        {"closed in the headers", {test::send(ok + "Content-Type: text/html\r\n")}, false, 200, ""},
+        {"empty response", {}, false, 0, ""},
+    };
+    QElapsedTimer clock;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server(row.reply);
+        clock.start();
+        const auto result = fetch("http://" + server.hostPort() + "/altin/");
+        // A response that is complete (or broken) is decided without waiting for the server.
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(result.success, row.success);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.body, row.body);
+        EXPECT_EQ(server.connectionCount(), 1);
+    }
+}
+
+TEST(HttpClient, SilenceLimitAppliesToEachWaitNotToTheWhole)
+{
+    const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
+    const std::string body(4000, 'q');
+
+    ScriptedServer steady(test::trickle(head + body, 8, 100ms));
+    QElapsedTimer clock;
+    clock.start();
+    const auto slow = fetch("http://" + steady.hostPort() + "/", 300ms);
+    EXPECT_TRUE(slow.success);
+    EXPECT_EQ(slow.body, body);
+    EXPECT_GT(clock.elapsed(), 300); // longer than one limit in all
+
+    struct Row
+    {
+        const char *name;
+        Reply reply;
+        int status;
+    };
+    const std::vector<Row> silent = {
+        {"before the status line", {test::hold()}, 0},
+        {"in the headers", {test::send("HTTP/1.0 200 OK\r\n"), test::hold()}, 200},
+        {"in a body until close", {test::send(head + "part"), test::hold()}, 200},
+        {"in a length body",
+         {test::send("HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\npart"), test::hold()},
+         200},
+    };
+    for (const auto &row : silent) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server(row.reply);
+        clock.restart();
+        const auto result = fetch("http://" + server.hostPort() + "/", 300ms);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+}
+
+TEST(HttpClient, UnreachableServersGiveStatus500AndNoBody)
+{
+    int closedPort = 0;
+    {
+        ScriptedServer gone({});
+        closedPort = gone.port();
+    }
+    const QString urls[] = {
+        "http://127.0.0.1:" + QString::number(closedPort) + "/altin/",
+        QStringLiteral("http://nonexistent.invalid/altin/"),
+        QStringLiteral("http://127.0.0.1:99999/"),
+        QStringLiteral("http:///altin/"),
+        QStringLiteral("https://127.0.0.1/"),
+    };
+    for (const auto &url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        const auto result = fetch(url);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.status, HttpClient::transportFailureStatus);
+        EXPECT_EQ(result.body, "");
+    }
+}
+
+TEST(HttpClient, ReachesAnIPv6OnlyServer)
+{
+    ScriptedServer server({test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nv6")},
+                          ScriptedServer::Family::IPv6);
+    if (!server.isListening())
+        GTEST_SKIP() << "no IPv6 loopback here";
+    const auto result = fetch("http://" + server.hostPort() + "/");
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.body, "v6");
+    EXPECT_EQ(server.requests().at(0).find("Host: " + server.hostPort().toStdString() + "\r\n"),
+              std::string("GET / HTTP/1.0\r\n").size());
+}
+
+TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
+{
+    ScriptedServer server({test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nv4")});
+    const auto result = fetch("http://localhost:" + QString::number(server.port()) + "/");
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.body, "v4");
+}
+
+} // namespace
+} // namespace zelora
