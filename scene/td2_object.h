@@ -3,12 +3,12 @@
 #pragma once
 
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
 
-class QMenu;
 class QPainter;
 
 namespace zelora {

@@ -34,9 +34,12 @@ public:
 
     // The hit-testable object at pos, or nullptr where a press would drag the window.
     TD2Object *hitObjectAt(const QPointF &pos) const;
+    // Shown and its window not minimized: animations run only then.
+    bool isOnScreen() const;
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -59,10 +62,12 @@ private:
     bool openMenuAt(const QPointF &pos, const QPoint &globalPos);
     void scheduleMaskUpdate();
     void updateMask();
+    void notifyShownChanged();
 
     std::unique_ptr<TD2Background> m_root;
     bool m_transparent = false;
     QRegion m_inputMask;
+    QPointer<QWidget> m_watchedWindow;
     bool m_maskPending = false;
 
     QPointer<TD2Object> m_hovered;
@@ -71,6 +76,7 @@ private:
 
     // Dragging the window by hand: where the press was and where the window was then.
     bool m_dragging = false;
+    Qt::MouseButton m_dragButton = Qt::NoButton;
     QPointF m_dragStartGlobal;
     QPoint m_dragStartWindowPos;
 };

@@ -57,6 +57,7 @@ private:
     TextAlign m_align = TextAlign::Leading;
     bool m_wordWrap = true;
     mutable QRectF m_bounds; // cached paint bounds; null when stale
+    mutable QSizeF m_boundsBox; // the box size m_bounds was measured for
 };
 
 } // namespace zelora

@@ -1,0 +1,96 @@
+#include "scene/td2_ani_indicator.h"
+
+#include "scene/td2_scene.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace zelora {
+
+namespace {
+
+constexpr int spokeCount = 12;
+constexpr QRgb spokeGrey = 0xFFBABABA;
+
+QColor spokeColor(qreal behindHead)
+{
+    // The head is black; the spokes behind it fade linearly back to grey.
+    const qreal t = behindHead / spokeCount;
+    const int grey = qRound(qGray(spokeGrey) * t);
+    return QColor(grey, grey, grey);
+}
+
+} // namespace
+
+TD2AniIndicator::TD2AniIndicator(TD2Object *parent)
+    : TD2Object(parent)
+{
+    setHitTest(true);
+    m_timer.setInterval(frameMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
+    m_clock.start();
+    syncTimer();
+}
+
+void TD2AniIndicator::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (enabled)
+        m_clock.restart();
+    update();
+    syncTimer();
+}
+
+void TD2AniIndicator::shownChanged()
+{
+    syncTimer();
+}
+
+void TD2AniIndicator::syncTimer()
+{
+    const TD2Scene *host = scene();
+    const bool onScreen = isShown() && host && host->isOnScreen();
+    if (m_enabled && onScreen) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+qreal TD2AniIndicator::headPosition() const
+{
+    const qint64 elapsed = m_clock.elapsed() % revolutionMs;
+    return qreal(elapsed) * spokeCount / revolutionMs;
+}
+
+void TD2AniIndicator::paint(QPainter &painter) const
+{
+    const QSizeF size = geometry().size();
+    const qreal r0 = qMin(size.width(), size.height()) / 2;
+    if (r0 <= 0)
+        return;
+    const qreal outer = r0 - r0 / 3.7;
+    const qreal inner = outer / 2;
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    const qreal head = m_enabled ? headPosition() : 0;
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor::fromRgba(spokeGrey), r0 / 7.4, Qt::SolidLine, Qt::FlatCap);
+    for (int i = 0; i < spokeCount; ++i) {
+        // Spoke i points i * 30 degrees clockwise from twelve o'clock.
+        const qreal angle = qDegreesToRadians(30.0 * i);
+        const QPointF direction(qSin(angle), -qCos(angle));
+        if (m_enabled) {
+            const qreal behind = std::fmod(head - i + spokeCount, spokeCount);
+            pen.setColor(spokeColor(behind));
+        }
+        painter.setPen(pen);
+        painter.drawLine(centre + direction * inner, centre + direction * outer);
+    }
+}
+
+} // namespace zelora

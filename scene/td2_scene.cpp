@@ -1,0 +1,358 @@
+#include "scene/td2_scene.h"
+
+#include "scene/alpha_region.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWindow>
+#include <QtMath>
+
+namespace zelora {
+
+namespace {
+
+// Topmost first: children paint after their parent, later siblings after earlier ones.
+template<typename Predicate>
+TD2Object *topmostAt(TD2Object *object, const QPointF &pos, Predicate matches)
+{
+    if (!object->isVisible())
+        return nullptr;
+    const QList<TD2Object *> children = object->childObjects();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (TD2Object *found = topmostAt(*it, pos, matches))
+            return found;
+    }
+    if (object->sceneRect().contains(pos) && matches(*object))
+        return object;
+    return nullptr;
+}
+
+bool isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The platform's tip label interprets text that looks like markup; hints carry text from the
+// network, so the label is switched to plain text after it has taken the hint.
+void forcePlainToolTip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *label = qobject_cast<QLabel *>(widget);
+        if (!label || !widget->inherits("QTipLabel"))
+            continue;
+        if (label->textFormat() != Qt::PlainText) {
+            label->setTextFormat(Qt::PlainText);
+            label->resize(label->sizeHint() + QSize(1, 0));
+        }
+    }
+}
+
+} // namespace
+
+TD2Scene::TD2Scene(QWidget *parent)
+    : QWidget(parent)
+    , m_root(std::make_unique<TD2Background>(nullptr))
+{
+    m_root->m_rootScene = this;
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel it is asked for
+}
+
+TD2Scene::~TD2Scene()
+{
+    // Objects reach back to their scene while they are destroyed; let them go first.
+    m_root.reset();
+}
+
+void TD2Scene::setTransparency(bool on)
+{
+    if (on == m_transparent)
+        return;
+    m_transparent = on;
+    QWidget::update();
+    scheduleMaskUpdate();
+}
+
+bool TD2Scene::isOnScreen() const
+{
+    return isVisible() && !window()->isMinimized();
+}
+
+QImage TD2Scene::renderImage(qreal devicePixelRatio) const
+{
+    const QSize pixels(qCeil(width() * devicePixelRatio), qCeil(height() * devicePixelRatio));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(m_transparent ? QColor(Qt::transparent) : palette().window().color());
+    QPainter painter(&image);
+    paintFrame(painter, QRectF(rect()));
+    return image;
+}
+
+void TD2Scene::paintFrame(QPainter &painter, const QRectF &dirty) const
+{
+    struct Painter
+    {
+        QPainter &painter;
+        const QRectF &dirty;
+
+        void paint(const TD2Object &object, QPointF origin, qreal opacity) const
+        {
+            if (!object.isVisible())
+                return;
+            origin += object.geometry().topLeft();
+            opacity *= object.opacity();
+            if (opacity <= 0)
+                return;
+            if (object.paintBounds().translated(origin).intersects(dirty)) {
+                painter.save();
+                painter.translate(origin);
+                painter.setOpacity(opacity);
+                object.paint(painter);
+                painter.restore();
+            }
+            // Children are not clipped to their parent, so they are visited whatever its bounds.
+            for (const TD2Object *child : object.m_children)
+                paint(*child, origin, opacity);
+        }
+    };
+    Painter {painter, dirty}.paint(*m_root, QPointF(), 1.0);
+}
+
+void TD2Scene::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    const QRect dirty = event->rect();
+    if (m_transparent) {
+        // Every frame starts fully transparent, also under a compositor that kept the old pixels.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(dirty, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        painter.fillRect(dirty, palette().window());
+    }
+    paintFrame(painter, QRectF(dirty));
+}
+
+void TD2Scene::objectChanged(const TD2Object &object, const QRectF &sceneBounds, bool shapeChanged)
+{
+    if (!object.isShown())
+        return;
+    QWidget::update(sceneBounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect()));
+    if (shapeChanged)
+        scheduleMaskUpdate();
+}
+
+void TD2Scene::objectRemoved(const TD2Object &object)
+{
+    if (m_hovered == &object)
+        m_hovered = nullptr;
+    if (m_grabber == &object)
+        m_grabber = nullptr;
+    QWidget::update();
+    scheduleMaskUpdate();
+}
+
+TD2Object *TD2Scene::hitObjectAt(const QPointF &pos) const
+{
+    return topmostAt(m_root.get(), pos, [](const TD2Object &o) { return o.hitTest(); });
+}
+
+bool TD2Scene::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        showHint(help->pos(), help->globalPos());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TD2Scene::showHint(const QPoint &pos, const QPoint &globalPos)
+{
+    TD2Object *object = topmostAt(m_root.get(), pos, [](const TD2Object &) { return true; });
+    const QString hint = object ? object->hint() : QString();
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(globalPos, hint, this, object->sceneRect().toAlignedRect());
+    forcePlainToolTip();
+}
+
+bool TD2Scene::openMenuAt(const QPointF &pos, const QPoint &globalPos)
+{
+    TD2Object *object
+        = topmostAt(m_root.get(), pos, [](const TD2Object &o) { return o.popupMenu() != nullptr; });
+    if (!object)
+        return false;
+    object->popupMenu()->popup(globalPos);
+    return true;
+}
+
+void TD2Scene::mousePressEvent(QMouseEvent *event)
+{
+    press(event, PressKind::Single);
+}
+
+void TD2Scene::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    press(event, PressKind::DoubleClick);
+}
+
+void TD2Scene::press(QMouseEvent *event, PressKind kind)
+{
+    event->accept();
+    if (m_grabber || m_dragging)
+        return; // one button at a time
+    const QPointF pos = event->position();
+    const Qt::MouseButton button = event->button();
+    TD2Object *hit = hitObjectAt(pos);
+    if (hit) {
+        m_grabber = hit;
+        m_grabButton = button;
+        hit->mousePress(button, kind);
+        if (button == Qt::RightButton && hit->popupMenu())
+            hit->popupMenu()->popup(event->globalPosition().toPoint());
+        return;
+    }
+    if (button == Qt::RightButton) {
+        openMenuAt(pos, event->globalPosition().toPoint());
+        return;
+    }
+    if (button != Qt::LeftButton && button != Qt::MiddleButton)
+        return;
+    QWindow *handle = window()->windowHandle();
+    if (isWayland() && handle) {
+        // A Wayland client cannot place its own window; the compositor moves it.
+        handle->startSystemMove();
+        return;
+    }
+    m_dragging = true;
+    m_dragButton = button;
+    m_dragStartGlobal = event->globalPosition();
+    m_dragStartWindowPos = window()->pos();
+}
+
+void TD2Scene::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF pos = event->position();
+    if (m_dragging) {
+        const QPointF moved = event->globalPosition() - m_dragStartGlobal;
+        window()->move(m_dragStartWindowPos + moved.toPoint());
+        return;
+    }
+    if (m_grabber) {
+        m_grabber->mouseDrag(m_grabber->isShown() && m_grabber->sceneRect().contains(pos));
+        return;
+    }
+    setHovered(hitObjectAt(pos));
+}
+
+void TD2Scene::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF pos = event->position();
+    if (m_dragging) {
+        if (event->button() == m_dragButton)
+            m_dragging = false;
+        return;
+    }
+    if (m_grabber && event->button() == m_grabButton) {
+        TD2Object *grabber = m_grabber;
+        m_grabber = nullptr;
+        grabber->mouseRelease(m_grabButton,
+                              grabber->isShown() && grabber->sceneRect().contains(pos));
+    }
+    if (!m_grabber)
+        setHovered(rect().contains(pos.toPoint()) ? hitObjectAt(pos) : nullptr);
+}
+
+void TD2Scene::leaveEvent(QEvent *event)
+{
+    if (!m_grabber)
+        setHovered(nullptr);
+    QWidget::leaveEvent(event);
+}
+
+void TD2Scene::setHovered(TD2Object *object)
+{
+    if (object == m_hovered)
+        return;
+    if (TD2Object *old = m_hovered)
+        old->pointerLeave();
+    m_hovered = object;
+    if (object) {
+        object->pointerEnter();
+        setCursor(object->cursorShape());
+    } else {
+        unsetCursor();
+    }
+}
+
+void TD2Scene::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QWidget *top = window();
+    if (top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+    notifyShownChanged();
+    scheduleMaskUpdate();
+}
+
+void TD2Scene::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    notifyShownChanged();
+}
+
+bool TD2Scene::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange)
+        notifyShownChanged();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TD2Scene::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_root->setGeometry(QRectF(rect()));
+    scheduleMaskUpdate();
+}
+
+void TD2Scene::notifyShownChanged()
+{
+    m_root->notifyShownChanged();
+}
+
+void TD2Scene::scheduleMaskUpdate()
+{
+    if (m_maskPending)
+        return;
+    m_maskPending = true;
+    // Coalesced: many changes in one pass of the event loop cost one rendering of the mask.
+    QMetaObject::invokeMethod(this, &TD2Scene::updateMask, Qt::QueuedConnection);
+}
+
+void TD2Scene::updateMask()
+{
+    m_maskPending = false;
+    m_inputMask = m_transparent ? alphaRegion(renderImage(1.0)) : QRegion();
+    QWindow *handle = window()->windowHandle();
+    if (!handle)
+        return; // applied again when the window is shown
+    handle->setMask(m_inputMask.translated(mapTo(window(), QPoint(0, 0))));
+}
+
+} // namespace zelora
