@@ -1,0 +1,61 @@
+#include "settings/config_reader.h"
+
+#include <QXmlStreamReader>
+
+namespace zelora {
+
+namespace {
+
+ConfigElement elementAt(const QXmlStreamReader &reader)
+{
+    ConfigElement element {reader.qualifiedName().toString(), {}};
+    const QXmlStreamAttributes attributes = reader.attributes();
+    element.attributes.reserve(attributes.size());
+    for (const QXmlStreamAttribute &attribute : attributes)
+        element.attributes.append(
+            {attribute.qualifiedName().toString(), attribute.value().toString()});
+    return element;
+}
+
+} // namespace
+
+ConfigReadResult readConfig(const QByteArray &xml, QStringView rootName)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    QList<ConfigElement> elements;
+    QString root;
+    int depth = 0;
+    // Read to the end even after the root element closes: content after it is an error too.
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 0)
+                root = reader.qualifiedName().toString();
+            else if (depth == 1)
+                elements.append(elementAt(reader));
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+
+    ConfigReadResult result;
+    if (reader.hasError()) {
+        result.status = ConfigReadResult::Status::Malformed;
+        result.line = reader.lineNumber();
+        result.column = reader.columnNumber();
+        result.reason = reader.errorString();
+    } else if (root != rootName) {
+        result.status = ConfigReadResult::Status::WrongRoot;
+    } else {
+        result.document = ConfigDocument(std::move(elements));
+    }
+    return result;
+}
+
+} // namespace zelora

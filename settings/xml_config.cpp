@@ -1,0 +1,132 @@
+#include "settings/xml_config.h"
+
+#include "settings/config_integer.h"
+#include "settings/config_reader.h"
+#include "settings/config_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zelora {
+
+namespace {
+
+QString quotedName(const QString &fileName)
+{
+    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
+}
+
+QString readErrorMessage(const QString &fileName, const ConfigReadResult &result)
+{
+    // Concatenated, not arg()-chained: the encoded URI carries "%20" and the like.
+    return u"In '"_s + QString::fromLatin1(QUrl::fromLocalFile(fileName).toEncoded())
+        + u"' (line "_s + QString::number(result.line) + u" pos "_s + QString::number(result.column)
+        + u"): "_s + result.reason;
+}
+
+QString cannotRead(const QString &fileName, const QString &reason)
+{
+    return u"Unable to read file "_s + quotedName(fileName) + u": "_s + reason;
+}
+
+} // namespace
+
+QString unableToCreateFileMessage(const QString &fileName)
+{
+    return u"Unable to create file "_s + quotedName(fileName);
+}
+
+void TXMLConfig::setRootName(const QString &name)
+{
+    if (name == FRootName)
+        return;
+    FRootName = name;
+    FModified = true;
+}
+
+bool TXMLConfig::setFilename(const QString &fileName)
+{
+    FFilename = fileName;
+    FDocument = ConfigDocument();
+    FLastError.clear();
+
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return true;
+    // Opening a directory or a pipe would fail late or block; only plain files are read.
+    if (!info.isFile())
+        return fail(cannotRead(fileName, QStringLiteral("not a regular file")));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(cannotRead(fileName, file.errorString()));
+    const QByteArray bytes = file.read(maximumFileSize + 1);
+    if (bytes.size() > maximumFileSize)
+        return fail(cannotRead(fileName,
+                               u"larger than "_s + QString::number(maximumFileSize) + u" bytes"_s));
+    if (file.error() != QFileDevice::NoError)
+        return fail(cannotRead(fileName, file.errorString()));
+
+    ConfigReadResult result = readConfig(bytes, FRootName);
+    switch (result.status) {
+    case ConfigReadResult::Status::Malformed:
+        return fail(readErrorMessage(fileName, result));
+    case ConfigReadResult::Status::WrongRoot:
+        return fail(QStringLiteral("XML file has wrong root element name"));
+    case ConfigReadResult::Status::Ok:
+        break;
+    }
+    FDocument = std::move(result.document);
+    return true;
+}
+
+int TXMLConfig::getValue(QStringView path, int defaultValue) const
+{
+    const std::optional<QString> text = FDocument.value(path);
+    if (!text)
+        return defaultValue;
+    return parseConfigInteger(*text).value_or(defaultValue);
+}
+
+QString TXMLConfig::getValue(QStringView path, const QString &defaultValue) const
+{
+    return FDocument.value(path).value_or(defaultValue);
+}
+
+void TXMLConfig::setValue(QStringView path, int value)
+{
+    setValue(path, QString::number(value));
+}
+
+void TXMLConfig::setValue(QStringView path, const QString &value)
+{
+    if (FDocument.setValue(path, value))
+        FModified = true;
+}
+
+bool TXMLConfig::flush()
+{
+    if (!FModified || FFilename.isEmpty())
+        return true;
+    QSaveFile file(FFilename);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(unableToCreateFileMessage(FFilename));
+    file.write(writeConfig(FRootName, FDocument));
+    if (!file.commit())
+        return fail(unableToCreateFileMessage(FFilename));
+    FModified = false;
+    FLastError.clear();
+    return true;
+}
+
+bool TXMLConfig::fail(const QString &message)
+{
+    FLastError = message;
+    return false;
+}
+
+} // namespace zelora
