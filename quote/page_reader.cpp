@@ -6,6 +6,8 @@
 #include "quote/member_text.h"
 #include "quote/status_texts.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace zelora {
@@ -155,10 +157,15 @@ std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberF
 
 std::optional<std::string_view> cutQuoteArray(std::string_view body)
 {
-    const auto marker = body.find(kQuoteArrayMarker);
-    if (marker == std::string_view::npos)
+    // Skipping ahead by the marker's length beats a scan for its first letter, which is common.
+    static const std::boyer_moore_horspool_searcher markerSearcher(kQuoteArrayMarker.begin(),
+                                                                   kQuoteArrayMarker.end());
+    const auto marker = std::search(body.begin(), body.end(), markerSearcher);
+    if (marker == body.end())
         return std::nullopt;
-    const std::string_view rest = trimmed(body.substr(marker + kQuoteArrayMarker.size()));
+    const auto afterMarker
+        = static_cast<std::size_t>(marker - body.begin()) + kQuoteArrayMarker.size();
+    const std::string_view rest = trimmed(body.substr(afterMarker));
     if (rest.empty())
         return std::nullopt;
     const auto endMark = rest.find(kQuoteArrayEnd);

@@ -1,0 +1,85 @@
+#include "quote/display_rules.h"
+#include "quote/indicator.h"
+#include "quote/quote_board.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zelora {
+namespace {
+
+const NumberFormat kDisplay = makeDisplayFormat({});
+
+struct IndicatorCase
+{
+    double change;
+    const char *changeText;
+    TextSlot expected;
+};
+
+TEST(Indicator, ShowsRiseFallOrNoChange)
+{
+    const IndicatorCase cases[] = {
+        {0.25, "0.25", {"▲", 0xFF00FF00, "Yükseliyor (+0.25)"}},
+        {1e-9, "1e-9", {"▲", 0xFF00FF00, "Yükseliyor (+1e-9)"}},
+        {-0.31, "-0.31", {"▼", 0xFFFF0000, "Düşüyor (-0.31)"}},
+        {-2, " -2", {"▼", 0xFFFF0000, "Düşüyor ( -2)"}},
+        {0, "0", {"=", 0xFFFFFF00, "Değişiklik Yok"}},
+        {-0.0, "-0.0", {"=", 0xFFFFFF00, "Değişiklik Yok"}},
+        {std::nan(""), "nan", {"=", 0xFFFFFF00, "Değişiklik Yok"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changeText);
+        TextSlot slot {"old", 0x12345678, "old hint"};
+        writeIndicator(slot, c.change, c.changeText);
+        EXPECT_EQ(slot, c.expected);
+    }
+}
+
+TEST(QuoteBoard, StartsAsTheWindowShowsIt)
+{
+    const QuoteBoard board;
+    EXPECT_EQ(board.slot(BoardSlot::EurBuyText), (TextSlot {"0,0000", 0xFFEEEEEE, "Euro Alış"}));
+    EXPECT_EQ(board.slot(BoardSlot::UsdSellText), (TextSlot {"0,0000", 0xFFFFFFFF, "Dolar Satış"}));
+    EXPECT_EQ(board.slot(BoardSlot::GoldBuyText), (TextSlot {"0,0000", 0xFFEEEEEE, "Altın Alış"}));
+    EXPECT_EQ(board.slot(BoardSlot::GoldSymbolText),
+              (TextSlot {"=", 0xFFFFFF00, "Değişiklik Yok"}));
+    EXPECT_EQ(board.slot(BoardSlot::StatusText),
+              (TextSlot {"Bağlantı kuruluyor...", 0xFFEEEEEE, ""}));
+}
+
+TEST(Instruments, AreFoundByTheirExactSymbol)
+{
+    EXPECT_EQ(instrumentForSymbol("EURTRY"), Instrument::Euro);
+    EXPECT_EQ(instrumentForSymbol("USDTRY"), Instrument::Dollar);
+    EXPECT_EQ(instrumentForSymbol("GLDGR"), Instrument::Gold);
+    for (const char *other : {"usdtry", "USDTRY ", "", "GLD", "XAUTRY"})
+        EXPECT_FALSE(instrumentForSymbol(other)) << other;
+}
+
+TEST(ApplyQuoteRecord, WritesOnlyTheRecordsRow)
+{
+    QuoteBoard board;
+    applyQuoteRecord(board, {Instrument::Gold, 145.5, 0, -0.31, "-0.31"}, kDisplay);
+    applyQuoteRecord(board, {Instrument::Dollar, 3.5, 1234567.891, 0.25, "0.25"}, kDisplay);
+
+    QuoteBoard expected;
+    expected.slot(BoardSlot::GoldBuyText).text = "145,50";
+    expected.slot(BoardSlot::GoldSellText).text = "0,00";
+    expected.slot(BoardSlot::GoldSymbolText) = {"▼", 0xFFFF0000, "Düşüyor (-0.31)"};
+    expected.slot(BoardSlot::UsdBuyText).text = "3,5000";
+    expected.slot(BoardSlot::UsdSellText).text = "1.234.567,8910";
+    expected.slot(BoardSlot::UsdSymbolText) = {"▲", 0xFF00FF00, "Yükseliyor (+0.25)"};
+    EXPECT_EQ(board, expected);
+
+    // A later record of the same instrument replaces the whole row.
+    applyQuoteRecord(board, {Instrument::Gold, 1, 2, 0, "0"}, kDisplay);
+    expected.slot(BoardSlot::GoldBuyText).text = "1,00";
+    expected.slot(BoardSlot::GoldSellText).text = "2,00";
+    expected.slot(BoardSlot::GoldSymbolText) = {"=", 0xFFFFFF00, "Değişiklik Yok"};
+    EXPECT_EQ(board, expected);
+}
+
+} // namespace
+} // namespace zelora

@@ -1,0 +1,202 @@
+#include "quote/board_printout.h"
+#include "quote/json_document.h"
+#include "quote/page_reader.h"
+#include "quote/status_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace zelora {
+namespace {
+
+const QuoteFormats kFormats {makeDisplayFormat({}), makeParseFormat({})};
+constexpr std::string_view kTime = "14:05";
+
+std::string readFixture(const std::string &name)
+{
+    std::ifstream file(std::string(ZELORA_FIXTURES) + "/pages/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+QuoteBoard boardAfter(std::string_view page, PageOutcome *outcome = nullptr)
+{
+    QuoteBoard board;
+    const PageOutcome result = ProcessQuotePage(page, board, kFormats, kTime);
+    if (outcome)
+        *outcome = result;
+    return board;
+}
+
+QuoteBoard unreadBoard()
+{
+    QuoteBoard board;
+    board.slot(BoardSlot::StatusText).text = kStatusPageUnreadable;
+    return board;
+}
+
+// Each page of tests/fixtures/pages comes with the board it must give, as printed.
+TEST(ProcessQuotePage, GivesTheBoardOfEachFixturePage)
+{
+    const char *pages[] = {
+        "usdtry_strings",       "usdtry_numbers", "empty_array",          "no_marker",
+        "nothing_after_marker", "no_end_mark",    "missing_comma",        "not_an_array",
+        "end_mark_in_string",   "too_deep",       "deep_enough",          "lenient_forms",
+        "picks_and_skips",      "odd_bytes",      "end_mark_at_page_end",
+    };
+    for (const std::string name : pages) {
+        SCOPED_TRACE(name);
+        PageOutcome outcome {};
+        const QuoteBoard board = boardAfter(readFixture(name + ".html"), &outcome);
+        const std::string expected = readFixture(name + ".board");
+        EXPECT_EQ(printBoard(board), expected);
+        const bool updated
+            = expected.find("StatusText\tSon Güncelleme 14:05\n") != std::string::npos;
+        EXPECT_EQ(outcome, updated ? PageOutcome::Updated : PageOutcome::Unreadable);
+        EXPECT_EQ(exitStatusFor(board), updated ? 0 : 2);
+    }
+}
+
+TEST(ProcessQuotePage, RowsWithoutANewRecordKeepTheirTexts)
+{
+    QuoteBoard board;
+    ProcessQuotePage(readFixture("lenient_forms.html"), board, kFormats, "09:07");
+    const QuoteBoard afterFirst = board;
+
+    ProcessQuotePage(readFixture("no_marker.html"), board, kFormats, "09:08");
+    QuoteBoard expected = afterFirst;
+    expected.slot(BoardSlot::StatusText).text = "Hata Oluştu ";
+    EXPECT_EQ(board, expected);
+
+    ProcessQuotePage(readFixture("usdtry_strings.html"), board, kFormats, "09:09");
+    EXPECT_EQ(board.slot(BoardSlot::EurBuyText), afterFirst.slot(BoardSlot::EurBuyText));
+    EXPECT_EQ(board.slot(BoardSlot::GoldSymbolText), afterFirst.slot(BoardSlot::GoldSymbolText));
+    EXPECT_EQ(board.slot(BoardSlot::UsdSymbolText).hint, "Yükseliyor (+0.25)");
+    EXPECT_EQ(board.slot(BoardSlot::StatusText).text, "Son Güncelleme 09:09");
+}
+
+TEST(CutQuoteArray, KeepsTheArrayAndOneCharacterAfterTheEndMark)
+{
+    const struct
+    {
+        std::string_view body;
+        std::optional<std::string_view> cut;
+    } cases[] = {
+        {"var $altinData = [1];x", "[1];x"},
+        {"var $altinData =  \t[1];\n", "[1];"},
+        {"var $altinData =\t[1];", std::nullopt},
+        {"a var $altinData = [1]; var $altinData = [2];", "[1];"},
+        {"var $altinData = [\"];\"]; ", "[\"];\""},
+        {"var $altinData = ];", "];"},
+        {"var $altinData = [1]", std::nullopt},
+        {"var $altinData = ", std::nullopt},
+        {"var $altinData =", std::nullopt},
+        {"var $altinData = \x01\x02 \x7F", std::nullopt},
+        {"var $ALTINDATA = [1];", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cutQuoteArray(c.body), c.cut) << c.body;
+}
+
+// The array text of a page fixture, from "[" to its closing "]".
+std::string arrayOf(const std::string &page)
+{
+    const auto cut = cutQuoteArray(page);
+    EXPECT_TRUE(cut);
+    return std::string(cut->substr(0, cut->rfind(']') + 1));
+}
+
+TEST(ReadQuoteArray, EveryProperPrefixOfAnArrayIsUnreadable)
+{
+    for (const char *name : {"lenient_forms.html", "picks_and_skips.html", "odd_bytes.html"}) {
+        SCOPED_TRACE(name);
+        const std::string array = arrayOf(readFixture(name));
+        ASSERT_TRUE(readQuoteArray(array, kFormats.parse));
+        for (std::size_t length = 0; length < array.size(); ++length) {
+            const std::string_view prefix = std::string_view(array).substr(0, length);
+            EXPECT_FALSE(readQuoteArray(prefix, kFormats.parse)) << prefix;
+            EXPECT_FALSE(readJsonDocument(prefix)) << prefix;
+        }
+    }
+}
+
+TEST(ProcessQuotePage, EveryPrefixOfAPageEitherUpdatesFullyOrChangesOnlyTheStatus)
+{
+    const std::string page = readFixture("lenient_forms.html");
+    const QuoteBoard full = boardAfter(page);
+    const auto marker = page.find(kQuoteArrayMarker);
+    const auto readableFrom = page.find("];", marker) + 2;
+    for (std::size_t length = 0; length < page.size(); ++length) {
+        SCOPED_TRACE(length);
+        PageOutcome outcome {};
+        const QuoteBoard board = boardAfter(std::string_view(page).substr(0, length), &outcome);
+        if (length >= readableFrom) {
+            EXPECT_EQ(outcome, PageOutcome::Updated);
+            EXPECT_EQ(board, full);
+        } else {
+            EXPECT_EQ(outcome, PageOutcome::Unreadable);
+            EXPECT_EQ(board, unreadBoard());
+        }
+    }
+}
+
+std::string record(std::string_view symbol, std::string_view buy)
+{
+    return std::string("{\"sembolkisa\":\"") + std::string(symbol) + "\",\"alis\":\""
+        + std::string(buy) + "\",\"satis\":\"1.5\",\"yuzdedegisim\":\"0.1\",\"ad\":\"Kur\"},\n";
+}
+
+constexpr std::size_t kHugePage = 100u << 20;
+
+TEST(ProcessQuotePage, ReadsAHundredMegabyteArray)
+{
+    std::string page = "<html><script>var $altinData = [";
+    page.reserve(kHugePage + 1000);
+    const std::string filler = record("XAUUSD", "1") + record("EURTRY", "2.5");
+    while (page.size() < kHugePage)
+        page += filler;
+    page += record("EURTRY", "7.25") + "];</script></html>";
+
+    const QuoteBoard board = boardAfter(page);
+    EXPECT_EQ(board.slot(BoardSlot::EurBuyText).text, "7,2500");
+    EXPECT_EQ(board.slot(BoardSlot::StatusText).text, "Son Güncelleme 14:05");
+}
+
+TEST(ProcessQuotePage, BadInputEndsInTheUnreadableStatus)
+{
+    const std::string marker(kQuoteArrayMarker);
+    const struct
+    {
+        const char *what;
+        std::function<std::string()> page;
+    } cases[] = {
+        {"100 MB without the marker",
+         [] {
+             std::string page(kHugePage, 'v');
+             return page += "var $altinData =[1];";
+         }},
+        {"100 000 nested brackets",
+         [&] { return marker + std::string(100000, '[') + std::string(100000, ']') + ";"; }},
+        {"100 000 opening brackets", [&] { return marker + std::string(100000, '[') + "];"; }},
+        {"a string that never ends",
+         [&] { return marker + "[{\"sembolkisa\":\"" + std::string(10u << 20, 'x') + "];x"; }},
+        {"a comment that never ends",
+         [&] { return marker + "[1, /* " + std::string(1u << 20, '*') + "];"; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageOutcome outcome {};
+        const QuoteBoard board = boardAfter(c.page(), &outcome);
+        EXPECT_EQ(outcome, PageOutcome::Unreadable);
+        EXPECT_EQ(board, unreadBoard());
+    }
+}
+
+} // namespace
+} // namespace zelora
