@@ -88,6 +88,7 @@ bool TD2Scene::isOnScreen() const
 QImage TD2Scene::renderImage(qreal devicePixelRatio) const
 {
     const QSize pixels(qCeil(width() * devicePixelRatio), qCeil(height() * devicePixelRatio));
+    m_root->setGeometry(QRectF(rect())); // a hidden widget gets its resize event only when shown
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(m_transparent ? QColor(Qt::transparent) : palette().window().color());
@@ -211,10 +212,16 @@ void TD2Scene::mouseDoubleClickEvent(QMouseEvent *event)
 void TD2Scene::press(QMouseEvent *event, PressKind kind)
 {
     event->accept();
-    if (m_grabber || m_dragging)
-        return; // one button at a time
     const QPointF pos = event->position();
     const Qt::MouseButton button = event->button();
+    if (m_grabber && kind == PressKind::DoubleClick && button == m_grabButton) {
+        // Some platforms deliver the second press of a double click as a press and then a
+        // double-click event: the holder learns that its press belongs to a double click.
+        m_grabber->mousePress(button, kind);
+        return;
+    }
+    if (m_grabber || m_dragging)
+        return; // one button at a time
     TD2Object *hit = hitObjectAt(pos);
     if (hit) {
         m_grabber = hit;
@@ -352,7 +359,9 @@ void TD2Scene::updateMask()
     QWindow *handle = window()->windowHandle();
     if (!handle)
         return; // applied again when the window is shown
-    handle->setMask(m_inputMask.translated(mapTo(window(), QPoint(0, 0))));
+    const QRegion mask = m_inputMask.translated(mapTo(window(), QPoint(0, 0)));
+    if (mask != handle->mask())
+        handle->setMask(mask);
 }
 
 } // namespace zelora
