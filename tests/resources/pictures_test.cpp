@@ -1,6 +1,6 @@
 // The pictures load from the resources at their natural size, and the board background keeps its
 // named rows and colours, its see-through corners and its opaque body at 1x and 2x.
-#include "pictures.h"
+#include "resources/pictures.h"
 
 #include <QImage>
 #include <QPainter>
