@@ -32,7 +32,6 @@ public:
     bool success() const { return state_ == State::Done; }
     int status() const { return status_; }
     const std::string &body() const { return body_; }
-    std::string &body() { return body_; }
     const std::string &contentType() const { return contentType_; }
     bool connectionClose() const { return connectionClose_; }
 
