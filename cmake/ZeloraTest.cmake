@@ -17,8 +17,16 @@ function(zelora_add_test name)
         ZELORA_TESTDATA="${ZELORA_TESTDATA_DIR}"
         ZELORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
         ZELORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Empty property values would shift the PROPERTIES list, so pass only the ones that are set.
+    set(properties TIMEOUT 300)
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
+    if(ARG_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 300)
+        PROPERTIES ${properties})
 endfunction()

@@ -1,0 +1,116 @@
+#include "app/command_modes.h"
+
+#include "app/endpoints.h"
+#include "app/quote_formats.h"
+#include "app/termination_signals.h"
+#include "app/zelora_form.h"
+#include "quote/board_printout.h"
+#include "resources/pictures.h"
+#include "scene/td2_scene.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QTimer>
+#include <cstdio>
+
+namespace zelora {
+
+namespace {
+
+constexpr int kSnapshotWaitMs = 10000;
+
+int printBoardAndExitStatus(const QuoteBoard &board)
+{
+    const std::string printout = printBoard(board);
+    std::fwrite(printout.data(), 1, printout.size(), stdout);
+    std::fflush(stdout);
+    return exitStatusFor(board);
+}
+
+// The window-less stand-in for the board window: keeps the board and ignores the busy indicator.
+class ConsoleBoard : public RefreshView
+{
+public:
+    QuoteBoard board;
+
+private:
+    void ShowBusy() override { }
+    void HideBusy() override { }
+    void setStatusText(const QString &text) override
+    {
+        board.slot(BoardSlot::StatusText).text = text.toStdString();
+    }
+    void ProcessQuotePage(const QByteArray &body) override
+    {
+        applyQuotePage(body, board, formats_);
+    }
+
+    QuoteFormats formats_ = quoteFormatsFromPlatform();
+};
+
+} // namespace
+
+int runWidget()
+{
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
+    TZeloraForm form(endpointsFromBuildAndEnvironment());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
+                     &QWidget::close);
+    form.show();
+    return QApplication::exec();
+}
+
+int runReadPage(const QString &file)
+{
+    QFile page;
+    const bool opened = file == QLatin1String("-")
+        ? page.open(stdin, QIODevice::ReadOnly)
+        : (page.setFileName(file), page.open(QIODevice::ReadOnly));
+    if (!opened) {
+        std::fprintf(stderr, "zelora: cannot read %s: %s\n", qPrintable(file),
+                     qPrintable(page.errorString()));
+        return kExitUsage;
+    }
+    QuoteBoard board;
+    applyQuotePage(page.readAll(), board, quoteFormatsFromPlatform());
+    return printBoardAndExitStatus(board);
+}
+
+int runOnce()
+{
+    ConsoleBoard console;
+    RefreshCycle refresh(console, endpointsFromBuildAndEnvironment());
+    int status = 1;
+    QObject::connect(&refresh, &RefreshCycle::quoteCompleted, [&] {
+        status = printBoardAndExitStatus(console.board);
+        QCoreApplication::quit();
+    });
+    refresh.RefreshQuotes();
+    QCoreApplication::exec();
+    return status;
+}
+
+int runSnapshot(const QString &file, qreal scale)
+{
+    TZeloraForm form(endpointsFromBuildAndEnvironment(), PositionMemory::Disabled);
+    form.show();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    QObject::connect(&form.refreshCycle(), &RefreshCycle::quoteCompleted, qApp,
+                     &QCoreApplication::quit);
+    deadline.start(kSnapshotWaitMs);
+    QApplication::exec();
+
+    const QImage frame = form.scene()->renderImage(scale);
+    if (!frame.save(file, "PNG")) {
+        std::fprintf(stderr, "zelora: cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace zelora

@@ -1,0 +1,17 @@
+// What each form of the command line does: the widget itself, and the window-less modes that
+// scripts and tests use to see the board.
+#pragma once
+
+#include <QString>
+
+namespace zelora {
+
+// Exit status for a command line that cannot be understood.
+inline constexpr int kExitUsage = 64;
+
+int runWidget();
+int runReadPage(const QString &file);
+int runOnce();
+int runSnapshot(const QString &file, qreal scale);
+
+} // namespace zelora

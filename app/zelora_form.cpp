@@ -1,0 +1,254 @@
+#include "app/zelora_form.h"
+
+#include "about/about_form.h"
+#include "app/quote_formats.h"
+#include "app/zelora_form_layout.h"
+#include "scene/td2_ani_indicator.h"
+#include "scene/td2_bitmap_button.h"
+#include "scene/td2_image.h"
+#include "scene/td2_scene.h"
+#include "scene/td2_text.h"
+#include "settings/window_position_store.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+namespace zelora {
+
+namespace {
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, PositionMemory positionMemory, QWidget *parent)
+    : QWidget(parent,
+              Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
+    , endpoints_(std::move(endpoints))
+    , positionMemory_(positionMemory)
+    , refresh_(*this, endpoints_)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QStringLiteral("Zelora"));
+    buildPopupMenu();
+    buildScene();
+    FormCreate();
+}
+
+TZeloraForm::~TZeloraForm()
+{
+    FormDestroy();
+}
+
+void TZeloraForm::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto addItem = [this](const char *name, const QString &caption, auto handler) {
+        QAction *item = PopupMenu1->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, handler);
+    };
+    const auto addSeparator = [this](const char *name) {
+        PopupMenu1->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+    addItem("AboutMenuItem", QStringLiteral("Zelora Hakkında"), &TZeloraForm::AboutMenuItemClick);
+    addSeparator("MenuItem1");
+    addItem("MenuItem2", QStringLiteral("Güncelle"), &TZeloraForm::MenuItem2Click);
+    addSeparator("MenuItem3");
+    addItem("MenuItem4", QStringLiteral("Kapat"), &TZeloraForm::MenuItem4Click);
+}
+
+void TZeloraForm::buildScene()
+{
+    ControlsScene = new TD2Scene(this);
+    ControlsScene->setObjectName(QStringLiteral("ControlsScene"));
+    ControlsScene->setTransparency(true);
+    TD2Object *root = ControlsScene->root();
+    root->setObjectName(QStringLiteral("Root1"));
+    root->setPopupMenu(PopupMenu1);
+
+    for (const FormObjectRow &row : zeloraFormLayout()) {
+        TD2Object *object = nullptr;
+        switch (row.kind) {
+        case ObjectKind::Image: {
+            auto *image = new TD2Image(root);
+            image->setPicture(QString::fromLatin1(row.picture));
+            image->setOpacity(row.opacity);
+            object = image;
+            break;
+        }
+        case ObjectKind::Text: {
+            auto *text = new TD2Text(root);
+            text->setFontPixelSize(row.fontPixelSize);
+            text->setHorzAlign(row.align);
+            text->setWordWrap(row.wordWrap);
+            if (row.boardSlot)
+                boardTexts_[size_t(*row.boardSlot)] = text;
+            else {
+                text->setText(QString::fromUtf8(row.fixedText));
+                text->setFillColor(row.fixedColor);
+            }
+            object = text;
+            break;
+        }
+        case ObjectKind::PictureButton: {
+            auto *button = new TD2BitmapButton(root);
+            const QString hover = QString::fromLatin1(row.hoverPicture);
+            button->setPictures(QString::fromLatin1(row.picture), hover, hover);
+            object = button;
+            break;
+        }
+        case ObjectKind::BusyIndicator:
+            AniIndicator1 = new TD2AniIndicator(root);
+            AniIndicator1->setEnabled(true);
+            object = AniIndicator1;
+            break;
+        }
+        object->setObjectName(QString::fromLatin1(row.name));
+        object->setGeometry(QRectF(row.x, row.y, row.width, row.height));
+        if (row.kind == ObjectKind::Image || row.kind == ObjectKind::Text) {
+            object->setHitTest(false);
+            object->setPopupMenu(PopupMenu1);
+        }
+        objects_.insert(object->objectName(), object);
+    }
+
+    CloseButton = static_cast<TD2BitmapButton *>(objects_.value(QStringLiteral("CloseButton")));
+    MinimizeButton
+        = static_cast<TD2BitmapButton *>(objects_.value(QStringLiteral("MinimizeButton")));
+    connect(CloseButton, &TD2BitmapButton::clicked, this, &TZeloraForm::CloseButtonClick);
+    connect(MinimizeButton, &TD2BitmapButton::clicked, this, &TZeloraForm::MinimizeButtonClick);
+    showBoard();
+}
+
+void TZeloraForm::FormCreate()
+{
+    // The generator behind the quote URL's cache-busting number was seeded when refresh_ was made.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelora"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TZeloraForm::SessionEnding);
+    setFixedSize(kFormWidth, kFormHeight);
+    ControlsScene->setGeometry(rect());
+    FFormats = quoteFormatsFromPlatform();
+    LoadWindowPosition();
+    ApplyTextFont();
+    refresh_.start();
+}
+
+void TZeloraForm::FormDestroy()
+{
+    SaveWindowPosition();
+    FlushSettings();
+    refresh_.releaseQuoteWorker();
+}
+
+void TZeloraForm::LoadWindowPosition()
+{
+    if (positionMemory_ == PositionMemory::Enabled) {
+        AppConfig = std::make_unique<WindowPositionStore>();
+        if (const std::optional<QPoint> saved = AppConfig->savedPosition()) {
+            move(*saved);
+            return;
+        }
+    }
+    if (const QScreen *desktop = QGuiApplication::primaryScreen()) {
+        QRect centred(QPoint(), size());
+        centred.moveCenter(desktop->availableGeometry().center());
+        move(centred.topLeft());
+    }
+}
+
+void TZeloraForm::SaveWindowPosition()
+{
+    if (AppConfig)
+        AppConfig->SaveWindowPosition(pos());
+}
+
+void TZeloraForm::FlushSettings()
+{
+    if (AppConfig)
+        AppConfig->FlushSettings();
+}
+
+void TZeloraForm::SessionEnding()
+{
+    SaveWindowPosition();
+    FlushSettings();
+}
+
+void TZeloraForm::ApplyTextFont()
+{
+    for (TD2Object *child : ControlsScene->root()->childObjects()) {
+        if (auto *text = qobject_cast<TD2Text *>(child))
+            text->setFontFamily(QStringLiteral("Arial"));
+    }
+}
+
+// Writes the board into the scene. Texts repaint only when their content really changed.
+void TZeloraForm::showBoard()
+{
+    for (int i = 0; i < boardSlotCount; ++i) {
+        const TextSlot &slot = board_.slot(BoardSlot(i));
+        TD2Text *text = boardTexts_[size_t(i)];
+        text->setText(fromUtf8(slot.text));
+        text->setFillColor(slot.color);
+        text->setHint(fromUtf8(slot.hint));
+    }
+}
+
+void TZeloraForm::ShowBusy()
+{
+    AniIndicator1->setVisible(true);
+    AniIndicator1->setEnabled(true);
+}
+
+void TZeloraForm::HideBusy()
+{
+    AniIndicator1->setEnabled(false);
+    AniIndicator1->setVisible(false);
+}
+
+void TZeloraForm::setStatusText(const QString &text)
+{
+    board_.slot(BoardSlot::StatusText).text = text.toStdString();
+    showBoard();
+}
+
+void TZeloraForm::ProcessQuotePage(const QByteArray &body)
+{
+    applyQuotePage(body, board_, FFormats);
+    showBoard();
+}
+
+void TZeloraForm::MenuItem2Click()
+{
+    refresh_.RefreshQuotes();
+}
+
+void TZeloraForm::MenuItem4Click()
+{
+    close();
+}
+
+void TZeloraForm::CloseButtonClick()
+{
+    close();
+}
+
+void TZeloraForm::MinimizeButtonClick()
+{
+    showMinimized();
+}
+
+void TZeloraForm::AboutMenuItemClick()
+{
+    TAboutForm about(endpoints_.siteHost, this);
+    about.exec();
+}
+
+} // namespace zelora

@@ -1,0 +1,84 @@
+// TZeloraForm: the quote board window. It builds its scene from the layout table, mirrors the
+// quote board into the scene's texts, and binds the window's commands, timers and settings.
+#pragma once
+
+#include "fetch/refresh_cycle.h"
+#include "quote/page_reader.h"
+#include "quote/quote_board.h"
+
+#include <QHash>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QMenu;
+class QAction;
+
+namespace zelora {
+
+class TD2AniIndicator;
+class TD2BitmapButton;
+class TD2Object;
+class TD2Scene;
+class TD2Text;
+class WindowPositionStore;
+
+// Whether the window reads and writes the saved position. Snapshots leave the user's file alone.
+enum class PositionMemory { Enabled, Disabled };
+
+class TZeloraForm : public QWidget, private RefreshView
+{
+    Q_OBJECT
+public:
+    explicit TZeloraForm(RefreshEndpoints endpoints,
+                         PositionMemory positionMemory = PositionMemory::Enabled,
+                         QWidget *parent = nullptr);
+    ~TZeloraForm() override;
+
+    TD2Scene *scene() const { return ControlsScene; }
+    TD2Object *object(const QString &name) const { return objects_.value(name); }
+    QMenu *popupMenu() const { return PopupMenu1; }
+    RefreshCycle &refreshCycle() { return refresh_; }
+    const QuoteBoard &board() const { return board_; }
+
+    void MenuItem2Click();
+    void MenuItem4Click();
+    void AboutMenuItemClick();
+    void CloseButtonClick();
+    void MinimizeButtonClick();
+    void SessionEnding();
+
+private:
+    void buildScene();
+    void buildPopupMenu();
+    void FormCreate();
+    void FormDestroy();
+    void LoadWindowPosition();
+    void SaveWindowPosition();
+    void FlushSettings();
+    void ApplyTextFont();
+    void showBoard();
+
+    // RefreshView
+    void ShowBusy() override;
+    void HideBusy() override;
+    void setStatusText(const QString &text) override;
+    void ProcessQuotePage(const QByteArray &body) override;
+
+    RefreshEndpoints endpoints_;
+    PositionMemory positionMemory_;
+    QuoteBoard board_;
+    QuoteFormats FFormats; // FDisplayFormat and FParseFormat, built once at creation
+    RefreshCycle refresh_;
+    std::unique_ptr<WindowPositionStore> AppConfig;
+
+    TD2Scene *ControlsScene = nullptr;
+    QHash<QString, TD2Object *> objects_;
+    std::array<TD2Text *, boardSlotCount> boardTexts_ = {};
+    TD2AniIndicator *AniIndicator1 = nullptr;
+    TD2BitmapButton *CloseButton = nullptr;
+    TD2BitmapButton *MinimizeButton = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+};
+
+} // namespace zelora

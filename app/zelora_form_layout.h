@@ -1,0 +1,41 @@
+// The main window's description: every scene object with its place, look and initial content, in
+// painting order. TZeloraForm builds its scene from this table and nothing else.
+#pragma once
+
+#include "quote/quote_board.h"
+#include "scene/td2_text.h"
+
+#include <QRgb>
+#include <optional>
+#include <span>
+
+namespace zelora {
+
+enum class ObjectKind { Image, Text, PictureButton, BusyIndicator };
+
+struct FormObjectRow
+{
+    const char *name;
+    ObjectKind kind;
+    int x, y, width, height;
+    // Images and buttons: resource paths. A button's hover picture doubles as its pressed picture.
+    const char *picture = nullptr;
+    const char *hoverPicture = nullptr;
+    qreal opacity = 1.0;
+    // Texts.
+    qreal fontPixelSize = 0;
+    TextAlign align = TextAlign::Leading;
+    bool wordWrap = true;
+    // A text bound to the quote board takes its text, colour and hint from the board; the others
+    // show a fixed text in a fixed colour.
+    std::optional<BoardSlot> boardSlot = std::nullopt;
+    const char *fixedText = nullptr;
+    QRgb fixedColor = 0;
+};
+
+std::span<const FormObjectRow> zeloraFormLayout();
+
+inline constexpr int kFormWidth = 256;
+inline constexpr int kFormHeight = 180;
+
+} // namespace zelora

@@ -1,0 +1,152 @@
+// The zelora executable from the outside: its window-less modes, its exit statuses, and a clean
+// end on SIGTERM with the position saved.
+#include "page_server.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString zeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
+const QString threeQuotes = QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html");
+
+struct ProcessRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs zelora to its end while this thread's event loop keeps any loopback server answering.
+ProcessRun runZelora(const QStringList &arguments, const QProcessEnvironment &environment = {},
+                     const QByteArray &input = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &key : environment.keys())
+        env.insert(key, environment.value(key));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(zeloraBinary, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    QSignalSpy finished(&process, &QProcess::finished);
+    if (!finished.wait(30000))
+        process.kill();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList boardLines(const ProcessRun &run)
+{
+    return run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(ZeloraCli, ReadPagePrintsTheBoard)
+{
+    const ProcessRun run = runZelora({QStringLiteral("--read-page"), threeQuotes});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = boardLines(run);
+    ASSERT_EQ(lines.size(), 10);
+    const QStringList expected = {
+        QStringLiteral("EurBuyText\t3,9120\t#FFEEEEEE\tEuro Alış"),
+        QStringLiteral("EurSellText\t3,9260\t#FFFFFFFF\tEuro Satış"),
+        QStringLiteral("EurSymbolText\t=\t#FFFFFF00\tDeğişiklik Yok"),
+        QStringLiteral("UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış"),
+        QStringLiteral("UsdSellText\t3,5190\t#FFFFFFFF\tDolar Satış"),
+        QStringLiteral("UsdSymbolText\t▼\t#FFFF0000\tDüşüyor (-0.31)"),
+        QStringLiteral("GoldBuyText\t145,68\t#FFEEEEEE\tAltın Alış"),
+        QStringLiteral("GoldSellText\t1.234,50\t#FFFFFFFF\tAltın Satış"),
+        QStringLiteral("GoldSymbolText\t▲\t#FF00FF00\tYükseliyor (+1.5)"),
+    };
+    EXPECT_EQ(lines.mid(0, 9), expected);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^StatusText\tSon Güncelleme \\d\\d\\D+\\d\\d$"))
+                    .match(lines.at(9))
+                    .hasMatch())
+        << lines.at(9).toStdString();
+}
+
+TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
+{
+    QFile page(threeQuotes);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const ProcessRun fromStdin
+        = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {}, page.readAll());
+    EXPECT_EQ(fromStdin.exitCode, 0);
+
+    const ProcessRun unreadable = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")},
+                                            {}, "<html>var $altinData = {};</html>");
+    EXPECT_EQ(unreadable.exitCode, 2);
+    EXPECT_EQ(boardLines(unreadable).last(), QStringLiteral("StatusText\tHata Oluştu "));
+    EXPECT_EQ(boardLines(unreadable).first(),
+              QStringLiteral("EurBuyText\t0,0000\t#FFEEEEEE\tEuro Alış"));
+
+    EXPECT_EQ(runZelora({QStringLiteral("--no-such-option")}).exitCode, 64);
+    EXPECT_EQ(
+        runZelora({QStringLiteral("--once"), QStringLiteral("--read-page"), threeQuotes}).exitCode,
+        64);
+    EXPECT_EQ(runZelora({QStringLiteral("--help")}).exitCode, 0);
+}
+
+TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
+{
+    PageServer server;
+    QFile page(threeQuotes);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    server.servePage("/altin/", page.readAll());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.host());
+    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.host());
+    env.insert(QStringLiteral("ZELORA_SITE_HOST"), server.host());
+    const ProcessRun ok = runZelora({QStringLiteral("--once")}, env);
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(
+        boardLines(ok).contains(QStringLiteral("UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış")));
+    EXPECT_EQ(server.requestCount("/altin/?rand="), 1);
+
+    server.serveRaw("/altin/", "HTTP/1.0 301 Moved Permanently\r\nLocation: /baska/\r\n\r\n");
+    const ProcessRun moved = runZelora({QStringLiteral("--once")}, env);
+    EXPECT_EQ(moved.exitCode, 1);
+    EXPECT_EQ(boardLines(moved).last(), QStringLiteral("StatusText\tHata Oluştu"));
+    EXPECT_EQ(server.requestCount("/baska/"), 0);
+}
+
+// Needs a real X server: the window must exist and be placed before the signal arrives.
+TEST(ZeloraX11, SigtermClosesNormallyAndSavesThePosition)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    QTemporaryDir configHome;
+    PageServer server;
+    server.servePage("/altin/", "<html></html>");
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.host());
+    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.host());
+    process.setProcessEnvironment(env);
+    process.start(zeloraBinary);
+    ASSERT_TRUE(process.waitForStarted());
+    // The first quote request comes a second after the window is up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount("/altin/") > 0; }, 15000));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QSignalSpy finished(&process, &QProcess::finished);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<window top=\"-?\\d+\" left=\"-?\\d+\"/>"))
+                    .match(QString::fromUtf8(saved.readAll()))
+                    .hasMatch());
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The board window as a whole: its initial scene, its menu, a real refresh against a loopback
+// server, and the position it remembers.
+#include "app/zelora_form.h"
+#include "app/zelora_form_layout.h"
+#include "page_server.h"
+#include "scene/td2_ani_indicator.h"
+#include "scene/td2_scene.h"
+#include "scene/td2_text.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zelora;
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(ZELORA_FIXTURES "/app/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ZeloraFormTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(configHome.isValid());
+        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+    }
+
+    std::unique_ptr<TZeloraForm> makeForm()
+    {
+        return std::make_unique<TZeloraForm>(
+            RefreshEndpoints {server.host(), server.host(), server.host()});
+    }
+
+    TD2Text *text(TZeloraForm &form, const char *name)
+    {
+        return qobject_cast<TD2Text *>(form.object(QString::fromLatin1(name)));
+    }
+
+    QTemporaryDir configHome;
+    PageServer server;
+};
+
+TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
+{
+    auto form = makeForm();
+    EXPECT_EQ(form->size(), QSize(256, 180));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zelora"));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(form->testAttribute(Qt::WA_TranslucentBackground));
+
+    struct Expected
+    {
+        const char *name;
+        const char *text;
+        QRgb color;
+        const char *hint;
+    };
+    const Expected rows[] = {
+        {"CaptionText", "Zelora", 0xFFFFFFFF, ""},
+        {"EurBuyText", "0,0000", 0xFFEEEEEE, "Euro Alış"},
+        {"EurSellText", "0,0000", 0xFFFFFFFF, "Euro Satış"},
+        {"EurSymbolText", "=", 0xFFFFFF00, "Değişiklik Yok"},
+        {"UsdBuyText", "0,0000", 0xFFEEEEEE, "Dolar Alış"},
+        {"UsdSellText", "0,0000", 0xFFFFFFFF, "Dolar Satış"},
+        {"UsdSymbolText", "=", 0xFFFFFF00, "Değişiklik Yok"},
+        {"GoldBuyText", "0,0000", 0xFFEEEEEE, "Altın Alış"},
+        {"GoldSellText", "0,0000", 0xFFFFFFFF, "Altın Satış"},
+        {"GoldSymbolText", "=", 0xFFFFFF00, "Değişiklik Yok"},
+        {"StatusText", "Bağlantı kuruluyor...", 0xFFEEEEEE, ""},
+    };
+    for (const Expected &row : rows) {
+        SCOPED_TRACE(row.name);
+        TD2Text *slot = text(*form, row.name);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(slot->fillColor(), row.color);
+        EXPECT_EQ(slot->hint(), QString::fromUtf8(row.hint));
+        EXPECT_EQ(slot->font().family(), QStringLiteral("Arial"));
+    }
+    auto *indicator
+        = qobject_cast<TD2AniIndicator *>(form->object(QStringLiteral("AniIndicator1")));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_TRUE(indicator->isEnabled());
+    EXPECT_TRUE(form->refreshCycle().LoaderTimer.isActive());
+    EXPECT_EQ(form->refreshCycle().LoaderTimer.interval(), 1000);
+    EXPECT_FALSE(form->refreshCycle().RefreshTimer.isActive());
+    EXPECT_TRUE(server.requestLines().isEmpty());
+}
+
+TEST_F(ZeloraFormTest, SceneFollowsTheLayoutTable)
+{
+    auto form = makeForm();
+    const QList<TD2Object *> children = form->scene()->root()->childObjects();
+    const auto layout = zeloraFormLayout();
+    ASSERT_EQ(size_t(children.size()), layout.size());
+    for (size_t i = 0; i < layout.size(); ++i) {
+        SCOPED_TRACE(layout[i].name);
+        EXPECT_EQ(children[qsizetype(i)]->objectName(), QLatin1String(layout[i].name));
+        EXPECT_EQ(children[qsizetype(i)]->geometry(),
+                  QRectF(layout[i].x, layout[i].y, layout[i].width, layout[i].height));
+        const bool interactive = layout[i].kind == ObjectKind::PictureButton
+            || layout[i].kind == ObjectKind::BusyIndicator;
+        EXPECT_EQ(children[qsizetype(i)]->hitTest(), interactive);
+        EXPECT_EQ(children[qsizetype(i)]->popupMenu() == form->popupMenu(), !interactive);
+    }
+}
+
+TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshAndClose)
+{
+    auto form = makeForm();
+    QStringList entries;
+    for (QAction *action : form->popupMenu()->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(
+        entries,
+        (QStringList {QStringLiteral("Zelora Hakkında"), QStringLiteral("-"),
+                      QStringLiteral("Güncelle"), QStringLiteral("-"), QStringLiteral("Kapat")}));
+}
+
+TEST_F(ZeloraFormTest, RefreshShowsTheQuotesAndStopsTheBusyIndicator)
+{
+    server.servePage("/altin/", fixture("three_quotes.html"));
+    auto form = makeForm();
+    QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
+    form->show();
+    ASSERT_TRUE(completed.wait(10000));
+
+    EXPECT_EQ(text(*form, "EurBuyText")->text(), QStringLiteral("3,9120"));
+    EXPECT_EQ(text(*form, "EurSymbolText")->text(), QStringLiteral("="));
+    EXPECT_EQ(text(*form, "UsdSellText")->text(), QStringLiteral("3,5190"));
+    EXPECT_EQ(text(*form, "UsdSymbolText")->text(), QStringLiteral("▼"));
+    EXPECT_EQ(text(*form, "UsdSymbolText")->fillColor(), 0xFFFF0000u);
+    EXPECT_EQ(text(*form, "UsdSymbolText")->hint(), QStringLiteral("Düşüyor (-0.31)"));
+    EXPECT_EQ(text(*form, "GoldBuyText")->text(), QStringLiteral("145,68"));
+    EXPECT_EQ(text(*form, "GoldSellText")->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(text(*form, "GoldSymbolText")->hint(), QStringLiteral("Yükseliyor (+1.5)"));
+    EXPECT_TRUE(text(*form, "StatusText")->text().startsWith(QStringLiteral("Son Güncelleme ")));
+    EXPECT_FALSE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
+    EXPECT_FALSE(form->refreshCycle().LoaderTimer.isActive());
+    EXPECT_TRUE(form->refreshCycle().RefreshTimer.isActive());
+    EXPECT_EQ(server.requestCount("/altin/?rand="), 1);
+    // The counter request runs beside the quote request and may land a little later.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return server.requestCount("/swidget/zeloratakip.gif") == 1; }));
+}
+
+TEST_F(ZeloraFormTest, FailedRequestKeepsPricesAndSaysSo)
+{
+    server.servePage("/altin/", fixture("three_quotes.html"));
+    auto form = makeForm();
+    QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
+    form->show();
+    ASSERT_TRUE(completed.wait(10000));
+
+    server.serveRaw("/altin/", "HTTP/1.0 404 Not Found\r\nContent-Length: 3\r\n\r\nyok");
+    form->MenuItem2Click();
+    EXPECT_TRUE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
+    EXPECT_EQ(text(*form, "StatusText")->text(), QStringLiteral("Bağlantı kuruluyor..."));
+    ASSERT_TRUE(completed.wait(10000));
+    EXPECT_EQ(text(*form, "StatusText")->text(), QStringLiteral("Hata Oluştu"));
+    EXPECT_EQ(text(*form, "UsdSellText")->text(), QStringLiteral("3,5190"));
+    EXPECT_FALSE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
+
+    server.servePage("/altin/", "<html>no quotes today</html>");
+    form->MenuItem2Click();
+    ASSERT_TRUE(completed.wait(10000));
+    EXPECT_EQ(text(*form, "StatusText")->text(), QStringLiteral("Hata Oluştu "));
+    EXPECT_EQ(text(*form, "UsdSellText")->text(), QStringLiteral("3,5190"));
+}
+
+TEST_F(ZeloraFormTest, OpensCentredThenWhereItWasLeft)
+{
+    QPoint centred;
+    {
+        auto form = makeForm();
+        QRect expected(QPoint(), QSize(256, 180));
+        expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        centred = expected.topLeft();
+        EXPECT_EQ(form->pos(), centred);
+        EXPECT_TRUE(QFile::exists(configHome.filePath(QStringLiteral("Zelora"))));
+        EXPECT_FALSE(QFile::exists(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"))));
+        form->move(100, 120);
+    }
+    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                         "<config>\r\n"
+                         "  <window top=\"120\" left=\"100\"/>\r\n"
+                         "</config>\r\n"));
+    auto reopened = makeForm();
+    EXPECT_EQ(reopened->pos(), QPoint(100, 120));
+}
+
+} // namespace
