@@ -1,5 +1,6 @@
 #include "quote/lenient_json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,9 +12,16 @@ namespace {
 
 enum class Context { TopLevel, Array, Object };
 
+constexpr std::array<bool, 256> kBlanks = [] {
+    std::array<bool, 256> blanks {};
+    for (const unsigned char c : {' ', '\t', '\n', '\r', '\f', '\b'})
+        blanks[c] = true;
+    return blanks;
+}();
+
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\b';
+    return kBlanks[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(char c)
@@ -309,17 +317,18 @@ private:
             return true;
         }
         scratch_.assign(start, pos_);
-        while (true) {
+        while (*pos_ != quote) {
+            ++pos_;
+            if (!readEscape())
+                return false;
+            const char *run = pos_;
+            while (pos_ != end_ && *pos_ != quote && *pos_ != '\\')
+                ++pos_;
             if (atEnd())
                 return false;
-            const char c = *pos_++;
-            if (c == quote)
-                break;
-            if (c != '\\')
-                scratch_ += c;
-            else if (!readEscape())
-                return false;
+            scratch_.append(run, pos_);
         }
+        ++pos_;
         text = scratch_;
         origin = TextOrigin::Scratch;
         return true;
@@ -400,11 +409,13 @@ private:
     void readNumber()
     {
         const char *start = pos_;
-        while (pos_ != end_ && isNumberChar(*pos_))
-            ++pos_;
+        bool hasPoint = false;
+        bool hasExponent = false;
+        for (; pos_ != end_ && isNumberChar(*pos_); ++pos_) {
+            hasPoint = hasPoint || *pos_ == '.';
+            hasExponent = hasExponent || *pos_ == 'e' || *pos_ == 'E';
+        }
         const std::string_view token(start, static_cast<std::size_t>(pos_ - start));
-        const bool hasPoint = token.find('.') != std::string_view::npos;
-        const bool hasExponent = token.find_first_of("eE") != std::string_view::npos;
         if (!hasPoint && !hasExponent) {
             std::int64_t value = 0;
             if (integerPrefix(token, value)) {

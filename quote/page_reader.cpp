@@ -7,7 +7,6 @@
 #include "quote/status_texts.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 namespace zelora {
@@ -24,8 +23,16 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Follows the top-level array and builds one small document per object element, so that memory
-// does not grow with the number of elements.
+constexpr std::array<std::string_view, 4> kRecordMembers
+    = {"sembolkisa", "alis", "satis", "yuzdedegisim"};
+
+bool isRecordMember(std::string_view name)
+{
+    return std::find(kRecordMembers.begin(), kRecordMembers.end(), name) != kRecordMembers.end();
+}
+
+// Follows the top-level array and builds one small document per object element, holding only the
+// members a quote record is read from, so that memory does not grow with the number of elements.
 class QuoteArrayScanner final : public JsonEvents
 {
 public:
@@ -39,84 +46,90 @@ public:
 
     void onNull() override
     {
-        if (insideObjectElement())
+        if (forwarding())
             builder_.onNull();
     }
     void onBoolean(bool value) override
     {
-        if (insideObjectElement())
+        if (forwarding())
             builder_.onBoolean(value);
     }
     void onInteger(std::int64_t value) override
     {
-        if (insideObjectElement())
+        if (forwarding())
             builder_.onInteger(value);
     }
     void onFixed(std::int64_t units) override
     {
-        if (insideObjectElement())
+        if (forwarding())
             builder_.onFixed(units);
     }
     void onDouble(double value) override
     {
-        if (insideObjectElement())
+        if (forwarding())
             builder_.onDouble(value);
     }
     void onString(std::string_view text, TextOrigin origin) override
     {
-        if (insideObjectElement())
+        if (forwarding())
             builder_.onString(text, origin);
     }
     void onMemberName(std::string_view name, TextOrigin origin) override
     {
-        if (insideObjectElement())
+        if (elementIsObject_ && openContainers_ == 2)
+            memberWanted_ = isRecordMember(name);
+        if (forwarding())
             builder_.onMemberName(name, origin);
     }
     void onBeginArray() override
     {
-        beginContainer(false);
-        if (insideObjectElement())
+        if (beginContainer(false) || forwarding())
             builder_.onBeginArray();
+        ++openContainers_;
     }
     void onBeginObject() override
     {
-        beginContainer(true);
-        if (insideObjectElement())
+        if (beginContainer(true) || forwarding())
             builder_.onBeginObject();
+        ++openContainers_;
     }
     void onEndArray() override
     {
-        if (insideObjectElement())
+        --openContainers_;
+        if (forwarding())
             builder_.onEndArray();
         endContainer();
     }
     void onEndObject() override
     {
-        if (insideObjectElement())
+        --openContainers_;
+        if (forwarding() || closesObjectElement())
             builder_.onEndObject();
         endContainer();
     }
 
 private:
     // Open containers: 1 inside the top-level array, 2 and more inside one of its elements.
-    bool insideObjectElement() const { return elementIsObject_ && openContainers_ >= 2; }
+    bool forwarding() const { return elementIsObject_ && openContainers_ >= 2 && memberWanted_; }
+    bool closesObjectElement() const { return elementIsObject_ && openContainers_ == 1; }
 
-    void beginContainer(bool isObject)
+    // True when the container starts an object element of the top-level array.
+    bool beginContainer(bool isObject)
     {
         if (openContainers_ == 0)
             topLevelIsArray_ = !isObject;
-        if (openContainers_ == 1 && topLevelIsArray_) {
-            elementIsObject_ = isObject;
-            if (isObject)
-                builder_.reset();
-        }
-        ++openContainers_;
+        if (openContainers_ != 1 || !topLevelIsArray_)
+            return false;
+        elementIsObject_ = isObject;
+        memberWanted_ = false;
+        if (isObject)
+            builder_.reset();
+        return isObject;
     }
 
     void endContainer()
     {
-        --openContainers_;
-        if (openContainers_ == 1 && elementIsObject_) {
+        if (closesObjectElement()) {
             pick(element_.root());
             elementIsObject_ = false;
         }
@@ -143,6 +156,7 @@ private:
     int openContainers_ = 0;
     bool topLevelIsArray_ = false;
     bool elementIsObject_ = false;
+    bool memberWanted_ = false;
 };
 
 std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberFormat &parseFormat)
@@ -157,14 +171,10 @@ std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberF
 
 std::optional<std::string_view> cutQuoteArray(std::string_view body)
 {
-    // Skipping ahead by the marker's length beats a scan for its first letter, which is common.
-    static const std::boyer_moore_horspool_searcher markerSearcher(kQuoteArrayMarker.begin(),
-                                                                   kQuoteArrayMarker.end());
-    const auto marker = std::search(body.begin(), body.end(), markerSearcher);
-    if (marker == body.end())
+    const auto marker = body.find(kQuoteArrayMarker);
+    if (marker == std::string_view::npos)
         return std::nullopt;
-    const auto afterMarker
-        = static_cast<std::size_t>(marker - body.begin()) + kQuoteArrayMarker.size();
+    const auto afterMarker = marker + kQuoteArrayMarker.size();
     const std::string_view rest = trimmed(body.substr(afterMarker));
     if (rest.empty())
         return std::nullopt;

@@ -1,0 +1,252 @@
+// The whole pass over a realistic quote page (find the marker, cut, read, pick the three records,
+// format the board), ours against the same pass with RapidJSON's DOM, with time and peak memory.
+#include "quote_page_generator.h"
+
+#include "quote/board_printout.h"
+#include "quote/display_rules.h"
+#include "quote/page_reader.h"
+#include "quote/status_texts.h"
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+
+namespace {
+
+// Bytes in use through operator new and the RapidJSON allocator below, and their peak.
+std::size_t gInUse = 0;
+std::size_t gPeak = 0;
+
+void *countedAllocate(std::size_t size)
+{
+    auto *block = static_cast<std::size_t *>(std::malloc(size + sizeof(std::max_align_t)));
+    if (block == nullptr)
+        return nullptr;
+    *block = size;
+    gInUse += size;
+    if (gInUse > gPeak)
+        gPeak = gInUse;
+    return reinterpret_cast<char *>(block) + sizeof(std::max_align_t);
+}
+
+void countedFree(void *pointer)
+{
+    if (pointer == nullptr)
+        return;
+    auto *block
+        = reinterpret_cast<std::size_t *>(static_cast<char *>(pointer) - sizeof(std::max_align_t));
+    gInUse -= *block;
+    std::free(block);
+}
+
+class CountingAllocator
+{
+public:
+    static const bool kNeedFree = true;
+    void *Malloc(std::size_t size) { return size ? countedAllocate(size) : nullptr; }
+    void *Realloc(void *original, std::size_t originalSize, std::size_t newSize)
+    {
+        if (newSize == 0) {
+            countedFree(original);
+            return nullptr;
+        }
+        void *grown = countedAllocate(newSize);
+        if (original != nullptr) {
+            std::memcpy(grown, original, originalSize < newSize ? originalSize : newSize);
+            countedFree(original);
+        }
+        return grown;
+    }
+    static void Free(void *pointer) { countedFree(pointer); }
+};
+
+using RapidDocument = rapidjson::GenericDocument<
+    rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<CountingAllocator>, CountingAllocator>;
+using RapidValue = RapidDocument::ValueType;
+
+} // namespace
+
+// This program replaces the global allocation functions with malloc-based counting ones, which
+// GCC takes for a mismatched new/free pair once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void *operator new(std::size_t size)
+{
+    if (void *p = countedAllocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *pointer) noexcept
+{
+    countedFree(pointer);
+}
+void operator delete(void *pointer, std::size_t) noexcept
+{
+    countedFree(pointer);
+}
+
+namespace zelora {
+namespace {
+
+const QuoteFormats kFormats {makeDisplayFormat({}), makeParseFormat({})};
+constexpr std::string_view kTime = "12:00";
+
+std::string rapidText(const RapidValue &value)
+{
+    if (value.IsString())
+        return std::string(value.GetString(), value.GetStringLength());
+    return {};
+}
+
+std::string rapidMemberText(const RapidValue &record, const char *name)
+{
+    const auto member = record.FindMember(name);
+    return member == record.MemberEnd() ? std::string() : rapidText(member->value);
+}
+
+// The same pass with RapidJSON reading the cut array (strict JSON only).
+PageOutcome rapidJsonPass(std::string_view body, QuoteBoard &board)
+{
+    std::string status(kStatusPageUnreadable);
+    PageOutcome outcome = PageOutcome::Unreadable;
+    if (const auto cut = cutQuoteArray(body)) {
+        RapidDocument document;
+        document.Parse<rapidjson::kParseStopWhenDoneFlag>(cut->data(), cut->size());
+        if (!document.HasParseError() && document.IsArray()) {
+            for (const RapidValue &record : document.GetArray()) {
+                if (!record.IsObject())
+                    continue;
+                const auto instrument = instrumentForSymbol(rapidMemberText(record, "sembolkisa"));
+                if (!instrument)
+                    continue;
+                QuoteRecord picked {*instrument,
+                                    readNumber(rapidMemberText(record, "alis"), kFormats.parse),
+                                    readNumber(rapidMemberText(record, "satis"), kFormats.parse), 0,
+                                    rapidMemberText(record, "yuzdedegisim")};
+                picked.change = readNumber(picked.changeText, kFormats.parse);
+                applyQuoteRecord(board, picked, kFormats.display);
+            }
+            status = updatedStatus(kTime);
+            outcome = PageOutcome::Updated;
+        }
+    }
+    board.slot(BoardSlot::StatusText).text = status;
+    return outcome;
+}
+
+PageOutcome zeloraPass(std::string_view body, QuoteBoard &board)
+{
+    return ProcessQuotePage(body, board, kFormats, kTime);
+}
+
+template<PageOutcome (*Pass)(std::string_view, QuoteBoard &)>
+void runPass(benchmark::State &state, ArrayForm form)
+{
+    const GeneratedPage page = generateQuotePage(form);
+    std::size_t peakExtra = 0;
+    for (auto _ : state) {
+        const std::size_t before = gInUse;
+        gPeak = gInUse;
+        QuoteBoard board;
+        const PageOutcome outcome = Pass(page.body, board);
+        benchmark::DoNotOptimize(outcome);
+        benchmark::DoNotOptimize(board);
+        peakExtra = std::max(peakExtra, gPeak - before);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.body.size()));
+    state.counters["page_bytes"] = static_cast<double>(page.body.size());
+    state.counters["array_bytes"] = static_cast<double>(page.arrayBytes);
+    state.counters["peak_extra_bytes"] = static_cast<double>(peakExtra);
+}
+
+void BM_QuotePass_Zelora(benchmark::State &state)
+{
+    runPass<zeloraPass>(state, ArrayForm::Strict);
+}
+void BM_QuotePass_RapidJsonDom(benchmark::State &state)
+{
+    runPass<rapidJsonPass>(state, ArrayForm::Strict);
+}
+void BM_QuotePass_ZeloraLenientPage(benchmark::State &state)
+{
+    runPass<zeloraPass>(state, ArrayForm::Lenient);
+}
+
+BENCHMARK(BM_QuotePass_Zelora)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QuotePass_RapidJsonDom)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QuotePass_ZeloraLenientPage)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Prints the console report and, at the end, ours against the reference on the medians.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name]
+                    = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio() const
+    {
+        const auto ours = medians_.find("BM_QuotePass_Zelora");
+        const auto reference = medians_.find("BM_QuotePass_RapidJsonDom");
+        if (ours == medians_.end() || reference == medians_.end())
+            return;
+        const auto [oursReal, oursCpu] = ours->second;
+        const auto [referenceReal, referenceCpu] = reference->second;
+        std::printf("\nmedian pass, ours against RapidJSON DOM:\n"
+                    "  real time %.1f us / %.1f us, ratio %.3f\n"
+                    "  CPU time  %.1f us / %.1f us, ratio %.3f\n",
+                    oursReal / 1000, referenceReal / 1000, oursReal / referenceReal, oursCpu / 1000,
+                    referenceCpu / 1000, oursCpu / referenceCpu);
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> medians_; // real, CPU (ns)
+};
+
+// Both passes must give the same board, or the comparison means nothing.
+bool passesAgree()
+{
+    const GeneratedPage page = generateQuotePage(ArrayForm::Strict);
+    QuoteBoard ours;
+    QuoteBoard reference;
+    QuoteBoard lenient;
+    zeloraPass(page.body, ours);
+    rapidJsonPass(page.body, reference);
+    zeloraPass(generateQuotePage(ArrayForm::Lenient).body, lenient);
+    if (ours != reference || ours != lenient || exitStatusFor(ours) != 0) {
+        std::fprintf(stderr, "The passes disagree:\n%s\n%s\n%s", printBoard(ours).c_str(),
+                     printBoard(reference).c_str(), printBoard(lenient).c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+} // namespace zelora
+
+int main(int argc, char **argv)
+{
+    if (!zelora::passesAgree())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    zelora::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio();
+    benchmark::Shutdown();
+    return 0;
+}
