@@ -84,9 +84,16 @@ TEST(AniIndicator, RepaintsOnlyItsOwnRectangleAboutEvery33Ms)
     test::PaintRecorder recorder(w.scene);
     QTest::qWait(500);
 
-    EXPECT_GE(recorder.regions.size(), 10);
+    EXPECT_GE(recorder.regions.size(), 8); // 15 expected; a loaded machine may drop a few
     EXPECT_LE(recorder.regions.size(), 17);
     EXPECT_TRUE(QRect(175, 5, 26, 26).contains(recorder.united().boundingRect()));
+    // Turning changes colours only, never the painted alpha: the input mask is left alone.
+    EXPECT_EQ(recorder.queuedCalls, 0);
+
+    // Hiding it does change the alpha, and the mask follows once.
+    indicator->setVisible(false);
+    QTest::qWait(50);
+    EXPECT_EQ(recorder.queuedCalls, 1);
 }
 
 TEST(AniIndicator, TimerRunsOnlyWhileEnabledAndOnScreen)

@@ -5,7 +5,7 @@
 #include "scene/td2_text.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -54,12 +54,20 @@ struct Board
     }
 };
 
+// QTest::qWait polls, which would cost CPU of its own; a plain event loop sleeps until needed.
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // CPU time the process spends while the event loop runs for the given seconds.
 double cpuWhileRunning(int seconds)
 {
-    QTest::qWait(200); // let the first frames and the input mask settle
+    runEventLoop(200); // let the first frames and the input mask settle
     const double start = cpuSeconds();
-    QTest::qWait(seconds * 1000);
+    runEventLoop(seconds * 1000);
     return cpuSeconds() - start;
 }
 

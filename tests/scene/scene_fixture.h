@@ -52,7 +52,7 @@ inline void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseB
     QApplication::sendEvent(target, &event);
 }
 
-// Records the regions of the paint events a widget receives.
+// Records the regions of the paint events a widget receives, and its queued calls.
 class PaintRecorder : public QObject
 {
 public:
@@ -65,6 +65,9 @@ public:
     {
         if (watched == m_widget && event->type() == QEvent::Paint)
             regions.append(static_cast<QPaintEvent *>(event)->region());
+        // The scene's deferred work (the input mask) arrives as queued calls.
+        if (watched == m_widget && event->type() == QEvent::MetaCall)
+            ++queuedCalls;
         return false;
     }
     QRegion united() const
@@ -75,6 +78,7 @@ public:
         return all;
     }
     QList<QRegion> regions;
+    int queuedCalls = 0;
 
 private:
     QWidget *m_widget;
