@@ -152,9 +152,15 @@ std::string record(std::string_view symbol, std::string_view buy)
         + std::string(buy) + "\",\"satis\":\"1.5\",\"yuzdedegisim\":\"0.1\",\"ad\":\"Kur\"},\n";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers look for memory faults, which a smaller page shows as well; they slow a pass ten
+// times over.
+constexpr std::size_t kHugePage = 16u << 20;
+#else
 constexpr std::size_t kHugePage = 100u << 20;
+#endif
 
-TEST(ProcessQuotePage, ReadsAHundredMegabyteArray)
+TEST(ProcessQuotePage, ReadsAHugeArray)
 {
     std::string page = "<html><script>var $altinData = [";
     page.reserve(kHugePage + 1000);
