@@ -67,7 +67,9 @@ TD2Scene::TD2Scene(QWidget *parent)
 
 TD2Scene::~TD2Scene()
 {
-    // Objects reach back to their scene while they are destroyed; let them go first.
+    // Objects reach back to their scene while they are destroyed; cut them off and let them go
+    // while this widget is still whole.
+    m_root->m_rootScene = nullptr;
     m_root.reset();
 }
 
@@ -148,7 +150,7 @@ void TD2Scene::objectChanged(const TD2Object &object, const QRectF &sceneBounds,
     if (!object.isShown())
         return;
     QWidget::update(sceneBounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect()));
-    if (shapeChanged)
+    if (shapeChanged && m_transparent)
         scheduleMaskUpdate();
 }
 
