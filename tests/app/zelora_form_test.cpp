@@ -8,6 +8,8 @@
 #include "scene/td2_text.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zelora;
@@ -40,6 +43,15 @@ protected:
     {
         return std::make_unique<TZeloraForm>(
             RefreshEndpoints {server.host(), server.host(), server.host()});
+    }
+
+    // A refresh starts nothing while the previous counter request still runs.
+    static bool counterReturned(TZeloraForm &form)
+    {
+        return QTest::qWaitFor([&] {
+            const THTTPThread *counter = form.refreshCycle().FCounterThread;
+            return counter && counter->isTerminated();
+        });
     }
 
     TD2Text *text(TZeloraForm &form, const char *name)
@@ -129,6 +141,40 @@ TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshAndClose)
                       QStringLiteral("Güncelle"), QStringLiteral("-"), QStringLiteral("Kapat")}));
 }
 
+TEST_F(ZeloraFormTest, CommandsReachTheirHandlers)
+{
+    auto form = makeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    // Right press on a price opens the menu at the pointer; on the close button nothing opens.
+    const QPoint onPrice(60, 60);
+    QTest::mousePress(form->scene(), Qt::RightButton, {}, onPrice);
+    EXPECT_TRUE(form->popupMenu()->isVisible());
+    EXPECT_EQ(form->popupMenu()->pos(), form->scene()->mapToGlobal(onPrice));
+    form->popupMenu()->hide();
+    QTest::mouseClick(form->scene(), Qt::RightButton, {}, QPoint(233, 17));
+    EXPECT_FALSE(form->popupMenu()->isVisible());
+
+    // "Zelora Hakkında" shows the about window modally and releases it when it closes.
+    QString aboutTitle;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            aboutTitle = modal->windowTitle();
+            modal->close();
+        }
+    });
+    form->AboutMenuItemClick();
+    EXPECT_EQ(aboutTitle, QStringLiteral("Zelora Hakkında"));
+    EXPECT_TRUE(form->findChildren<QDialog *>().isEmpty());
+
+    form->MinimizeButtonClick();
+    EXPECT_TRUE(form->isMinimized());
+    form->showNormal();
+    QTest::mouseClick(form->scene(), Qt::LeftButton, {}, QPoint(233, 17));
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(ZeloraFormTest, RefreshShowsTheQuotesAndStopsTheBusyIndicator)
 {
     server.servePage("/altin/", fixture("three_quotes.html"));
@@ -165,6 +211,7 @@ TEST_F(ZeloraFormTest, FailedRequestKeepsPricesAndSaysSo)
     ASSERT_TRUE(completed.wait(10000));
 
     server.serveRaw("/altin/", "HTTP/1.0 404 Not Found\r\nContent-Length: 3\r\n\r\nyok");
+    ASSERT_TRUE(counterReturned(*form));
     form->MenuItem2Click();
     EXPECT_TRUE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
     EXPECT_EQ(text(*form, "StatusText")->text(), QStringLiteral("Bağlantı kuruluyor..."));
@@ -174,6 +221,7 @@ TEST_F(ZeloraFormTest, FailedRequestKeepsPricesAndSaysSo)
     EXPECT_FALSE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
 
     server.servePage("/altin/", "<html>no quotes today</html>");
+    ASSERT_TRUE(counterReturned(*form));
     form->MenuItem2Click();
     ASSERT_TRUE(completed.wait(10000));
     EXPECT_EQ(text(*form, "StatusText")->text(), QStringLiteral("Hata Oluştu "));
