@@ -114,11 +114,13 @@ TEST_F(DemoHttpServerTest, HeadOverTheLimitIsRefusedWith400)
     ASSERT_EQ(served.size(), 1);
     EXPECT_EQ(served.front().at(1).toInt(), 400);
 
-    // Just inside the limit: answered.
-    QByteArray head = "GET /altin/ HTTP/1.0\r\n" + filler.repeated(16);
-    head += "X-End: " + QByteArray(16 * 1024 - head.size() - 11, 'b') + "\r\n\r\n";
-    ASSERT_EQ(head.size(), 16 * 1024);
-    EXPECT_EQ(exchange(port(), {head}).statusLine(), "HTTP/1.1 200 OK");
+    // Exactly at the limit, empty line included: answered; one byte more: refused.
+    const QByteArray start = "GET /altin/ HTTP/1.0\r\n" + filler.repeated(16) + "X-End: ";
+    const QByteArray atLimit = start + QByteArray(16 * 1024 - start.size() - 4, 'b') + "\r\n\r\n";
+    ASSERT_EQ(atLimit.size(), 16 * 1024);
+    EXPECT_EQ(exchange(port(), {atLimit}).statusLine(), "HTTP/1.1 200 OK");
+    const QByteArray overLimit = start + QByteArray(16 * 1024 - start.size() - 3, 'b') + "\r\n\r\n";
+    EXPECT_EQ(exchange(port(), {overLimit}).statusLine(), "HTTP/1.1 400 Bad Request");
 }
 
 TEST_F(DemoHttpServerTest, SilentStallingOrTricklingClientIsCutAfterTheTimeout)

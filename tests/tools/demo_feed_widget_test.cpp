@@ -1,0 +1,96 @@
+// The widget's own HTTP client and page reader against the demo feed program.
+#include "fetch/http_client.h"
+#include "quote/page_reader.h"
+#include "quote/quote_board.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace zelora {
+namespace {
+
+class DemoFeedForTheWidget : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_feed.start(QStringLiteral(ZELORA_BINARY_DIR "/tools/zelora-demo-feed"), {"--port", "0"});
+        ASSERT_TRUE(m_feed.waitForStarted(5000));
+        const QRegularExpression listening(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray output;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                output += m_feed.readAllStandardOutput();
+                m_host = listening.match(QString::fromUtf8(output)).captured(0);
+                return !m_host.isEmpty();
+            },
+            5000));
+        m_host.chop(1); // the trailing "/"
+    }
+
+    void TearDown() override
+    {
+        m_feed.kill();
+        m_feed.waitForFinished(5000);
+    }
+
+    QProcess m_feed;
+    QString m_host; // "http://127.0.0.1:PORT"
+};
+
+TEST_F(DemoFeedForTheWidget, QuotePageFillsAllThreeRowsOfTheBoard)
+{
+    HttpClient client;
+    client.setSilenceLimit(std::chrono::milliseconds(5000));
+    ASSERT_TRUE(client.request("GET", m_host + "/altin/?rand=1804289383"));
+    ASSERT_EQ(client.statusCode(), 200);
+
+    QuoteBoard board;
+    const QuoteFormats formats {makeDisplayFormat({}), makeParseFormat({})};
+    const std::string body = client.body().toStdString();
+    ASSERT_EQ(ProcessQuotePage(body, board, formats, "09:07"), PageOutcome::Updated);
+    EXPECT_EQ(board.slot(BoardSlot::StatusText).text, "Son Güncelleme 09:07");
+
+    const std::regex currency("3,\\d{4}");
+    const std::regex gold("1[0-9]{2},\\d{2}");
+    struct Row
+    {
+        BoardSlot buy, sell, indicator;
+        const std::regex &price;
+    };
+    for (const Row &row :
+         {Row {BoardSlot::EurBuyText, BoardSlot::EurSellText, BoardSlot::EurSymbolText, currency},
+          Row {BoardSlot::UsdBuyText, BoardSlot::UsdSellText, BoardSlot::UsdSymbolText, currency},
+          Row {BoardSlot::GoldBuyText, BoardSlot::GoldSellText, BoardSlot::GoldSymbolText, gold}}) {
+        SCOPED_TRACE(std::string(slotName(row.buy)));
+        EXPECT_TRUE(std::regex_match(board.slot(row.buy).text, row.price))
+            << board.slot(row.buy).text;
+        EXPECT_TRUE(std::regex_match(board.slot(row.sell).text, row.price))
+            << board.slot(row.sell).text;
+        EXPECT_LT(board.slot(row.buy).text, board.slot(row.sell).text);
+        EXPECT_FALSE(board.slot(row.indicator).hint.empty());
+    }
+}
+
+TEST_F(DemoFeedForTheWidget, CounterAndAboutPageAnswerTheWidgetsRequests)
+{
+    HttpClient counter;
+    counter.setSilenceLimit(std::chrono::milliseconds(5000));
+    counter.extraHeaders << "Referer: " + m_host + "/?ref=windows64";
+    ASSERT_TRUE(counter.request("GET", m_host.mid(7) + "/swidget/zeloratakip.gif"));
+    EXPECT_EQ(counter.statusCode(), 200);
+    EXPECT_TRUE(counter.body().startsWith("GIF89a"));
+
+    HttpClient site;
+    site.setSilenceLimit(std::chrono::milliseconds(5000));
+    ASSERT_TRUE(site.request("GET", m_host + "/?ref=zelora"));
+    EXPECT_EQ(site.statusCode(), 200);
+    EXPECT_TRUE(site.body().contains("NOT real"));
+}
+
+} // namespace
+} // namespace zelora
