@@ -1,0 +1,103 @@
+#include "quote_feed.h"
+
+#include "x_session.h"
+
+#include <memory>
+
+namespace {
+
+QByteArray okReply(const QByteArray &body)
+{
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+const QByteArray notFoundReply = "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found";
+
+} // namespace
+
+QuoteFeed::QuoteFeed()
+{
+    connect(&server_, &QTcpServer::newConnection, this, &QuoteFeed::accept);
+    server_.listen(QHostAddress::LocalHost);
+    port_ = server_.serverPort();
+}
+
+QString QuoteFeed::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
+
+void QuoteFeed::goDown()
+{
+    server_.close();
+}
+
+bool QuoteFeed::comeBack()
+{
+    return server_.listen(QHostAddress::LocalHost, port_);
+}
+
+QList<QuoteFeed::Request> QuoteFeed::quoteRequests() const
+{
+    QList<Request> quotes;
+    for (const Request &request : requests_) {
+        if (request.line.startsWith("GET /altin/"))
+            quotes.append(request);
+    }
+    return quotes;
+}
+
+void QuoteFeed::releaseHeld()
+{
+    for (const QPointer<QTcpSocket> &socket : std::as_const(held_)) {
+        if (socket) {
+            socket->write(okReply(page_));
+            socket->disconnectFromHost();
+        }
+    }
+    held_.clear();
+}
+
+void QuoteFeed::accept()
+{
+    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        socket->setParent(this);
+        // The connections own the buffer, so it goes with the socket however that ends.
+        auto head = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
+            head->append(socket->readAll());
+            if (head->contains("\r\n\r\n")) {
+                answer(socket, *head);
+                head->clear();
+            }
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void QuoteFeed::answer(QTcpSocket *socket, const QByteArray &head)
+{
+    const QByteArray line = head.left(head.indexOf("\r\n"));
+    requests_.append({line, head, monotonicMs()});
+    if (!line.startsWith("GET /altin/")) {
+        socket->write(okReply("GIF89a"));
+        socket->disconnectFromHost();
+        return;
+    }
+    switch (reply_) {
+    case Reply::Page:
+        socket->write(okReply(page_));
+        break;
+    case Reply::NotFound:
+        socket->write(notFoundReply);
+        break;
+    case Reply::PageWithoutMarker:
+        socket->write(okReply("<html><body>Piyasalar kapalı</body></html>"));
+        break;
+    case Reply::Hold:
+        held_.append(socket);
+        return;
+    }
+    socket->disconnectFromHost();
+}

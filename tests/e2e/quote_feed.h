@@ -1,0 +1,53 @@
+// A loopback quote site for the end-to-end tests: serves the reply the test chooses, notes when
+// each request arrived, can hold quote requests unanswered, and can go down and come back on the
+// same port.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+class QuoteFeed : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Reply { Page, NotFound, PageWithoutMarker, Hold };
+
+    struct Request
+    {
+        QByteArray line;
+        QByteArray head;
+        qint64 arrivedMs = 0; // on monotonicMs()
+    };
+
+    QuoteFeed();
+
+    // "127.0.0.1:<port>"
+    QString host() const;
+    void setPage(const QByteArray &body) { page_ = body; }
+    // Applies to quote requests arriving from now on; the counter always gets a 200.
+    void setReply(Reply reply) { reply_ = reply; }
+    // Answers the held quote requests with the page.
+    void releaseHeld();
+
+    // Stops listening, so connections are refused; comeBack listens on the same port again.
+    void goDown();
+    bool comeBack();
+
+    QList<Request> quoteRequests() const;
+    int quoteRequestCount() const { return int(quoteRequests().size()); }
+    const QList<Request> &requests() const { return requests_; }
+
+private:
+    void accept();
+    void answer(QTcpSocket *socket, const QByteArray &head);
+
+    QTcpServer server_;
+    quint16 port_ = 0;
+    QByteArray page_;
+    Reply reply_ = Reply::Page;
+    QList<Request> requests_;
+    QList<QPointer<QTcpSocket>> held_;
+};

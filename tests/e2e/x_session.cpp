@@ -1,0 +1,267 @@
+#include "x_session.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+const QString helperBinary = QStringLiteral(E2E_X11_HELPER);
+
+} // namespace
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+ToolRun runTool(const QString &program, const QStringList &arguments,
+                const QProcessEnvironment &environment, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ToolRun run;
+    run.finished
+        = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    if (run.finished && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+XSession::XSession(WindowManager windowManager)
+{
+    if (!home_.isValid())
+        startError_ = QStringLiteral("no temporary directory");
+    else if (startServer() && windowManager == WindowManager::Openbox)
+        startWindowManager();
+}
+
+XSession::~XSession()
+{
+    for (QProcess *process : {&windowManager_, &server_}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+}
+
+// -displayfd lets the server pick a free display itself, so tests running side by side never
+// fight over a number.
+bool XSession::startServer()
+{
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QByteArray announced;
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            announced += server_.readAllStandardOutput();
+            return announced.contains('\n') || server_.state() == QProcess::NotRunning;
+        },
+        kStartTimeoutMs);
+    bool isNumber = false;
+    const int number = announced.trimmed().toInt(&isNumber);
+    if (!ready || !isNumber) {
+        startError_ = QStringLiteral("Xvfb did not start: ")
+            + QString::fromLocal8Bit(server_.readAllStandardError());
+        return false;
+    }
+    display_ = QStringLiteral(":%1").arg(number);
+    return true;
+}
+
+// The manager is ready once it has announced itself on the root window.
+bool XSession::startWindowManager()
+{
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
+    windowManager_.setProcessEnvironment(env);
+    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            if (windowManager_.state() == QProcess::NotRunning)
+                return true;
+            const ToolRun check = runTool(
+                QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, env);
+            return check.out.contains("window id");
+        },
+        kStartTimeoutMs);
+    if (!ready || windowManager_.state() == QProcess::NotRunning) {
+        startError_ = QStringLiteral("openbox did not start: ")
+            + QString::fromLocal8Bit(windowManager_.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    return env;
+}
+
+ToolRun XSession::xdotool(const QStringList &arguments) const
+{
+    return runTool(QStringLiteral("xdotool"), arguments, environment());
+}
+
+namespace {
+
+QList<qulonglong> windowIds(const ToolRun &run)
+{
+    QList<qulonglong> ids;
+    for (const QByteArray &line : run.out.split('\n')) {
+        bool isNumber = false;
+        const qulonglong id = line.trimmed().toULongLong(&isNumber);
+        if (isNumber)
+            ids.append(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+QList<qulonglong> XSession::visibleWindows(qint64 pid) const
+{
+    return windowIds(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(pid)}));
+}
+
+QList<qulonglong> XSession::visibleWindowsNamed(const QString &pattern) const
+{
+    return windowIds(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), pattern}));
+}
+
+// xwininfo, because xdotool's own geometry is off by the frame inside a window manager's frame.
+std::optional<XSession::WindowInfo> XSession::windowInfo(qulonglong window) const
+{
+    const ToolRun run = runTool(QStringLiteral("xwininfo"),
+                                {QStringLiteral("-id"), QString::number(window)}, environment());
+    const QString info = QString::fromLatin1(run.out);
+    const auto value = [&info](const char *label) -> std::optional<int> {
+        const QRegularExpressionMatch match
+            = QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)))
+                  .match(info);
+        if (!match.hasMatch())
+            return std::nullopt;
+        return match.captured(1).toInt();
+    };
+    const auto left = value("Absolute upper-left X");
+    const auto top = value("Absolute upper-left Y");
+    const auto width = value("Width");
+    const auto height = value("Height");
+    if (run.exitCode != 0 || !left || !top || !width || !height)
+        return std::nullopt;
+    return WindowInfo {QRect(*left, *top, *width, *height),
+                       info.contains(QLatin1String("Override Redirect State: yes"))};
+}
+
+std::optional<QRect> XSession::geometry(qulonglong window) const
+{
+    const std::optional<WindowInfo> info = windowInfo(window);
+    return info ? std::optional<QRect>(info->rect) : std::nullopt;
+}
+
+QString XSession::windowTitle(qulonglong window) const
+{
+    const ToolRun run
+        = runTool(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_NAME")},
+                  environment());
+    const QString text = QString::fromUtf8(run.out);
+    const qsizetype open = text.indexOf(QLatin1Char('"'));
+    const qsizetype close = text.lastIndexOf(QLatin1Char('"'));
+    return open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : QString();
+}
+
+QString XSession::windowType(qulonglong window) const
+{
+    const ToolRun run = runTool(
+        QStringLiteral("xprop"),
+        {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_WINDOW_TYPE")},
+        environment());
+    const qsizetype equals = run.out.indexOf('=');
+    return equals < 0 ? QString() : QString::fromLatin1(run.out.mid(equals + 1).trimmed());
+}
+
+QString XSession::windowState(qulonglong window) const
+{
+    const ToolRun run
+        = runTool(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")},
+                  environment());
+    const QRegularExpressionMatch state = QRegularExpression(QStringLiteral("window state: (\\w+)"))
+                                              .match(QString::fromLatin1(run.out));
+    return state.hasMatch() ? state.captured(1) : QString();
+}
+
+void XSession::moveMouse(QPoint to) const
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(to.x()),
+             QString::number(to.y())});
+}
+
+void XSession::click(QPoint at, int button) const
+{
+    moveMouse(at);
+    xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+void XSession::press(int button) const
+{
+    xdotool({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void XSession::release(int button) const
+{
+    xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+void XSession::drag(QPoint from, QPoint to) const
+{
+    constexpr int steps = 8;
+    moveMouse(from);
+    press(1);
+    for (int step = 1; step <= steps; ++step)
+        moveMouse(from + (to - from) * step / steps);
+    release(1);
+}
+
+void XSession::keys(const QStringList &names) const
+{
+    xdotool(QStringList {QStringLiteral("key")} + names);
+}
+
+QImage XSession::grab() const
+{
+    const QString file = home_.filePath(QStringLiteral("screen.png"));
+    const ToolRun run = runTool(helperBinary, {QStringLiteral("grab"), file}, environment());
+    return run.exitCode == 0 ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
+}

@@ -1,0 +1,84 @@
+// A private X server (and, when asked, a window manager) for one end-to-end test, with the
+// pointer, keyboard, window and screenshot calls the tests drive it by.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <optional>
+
+// One finished run of an outside program.
+struct ToolRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a program to its end (killed after timeoutMs) while this thread's event loop keeps
+// serving, so that loopback servers of the test answer meanwhile.
+ToolRun runTool(const QString &program, const QStringList &arguments,
+                const QProcessEnvironment &environment, int timeoutMs = 15000);
+
+// Milliseconds on a monotonic clock shared by the tests and their servers.
+qint64 monotonicMs();
+
+enum class WindowManager { None, Openbox };
+
+class XSession
+{
+public:
+    explicit XSession(WindowManager windowManager);
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    // Empty once the server (and the window manager) run; otherwise what went wrong.
+    QString startError() const { return startError_; }
+    QString display() const { return display_; }
+    QSize screenSize() const { return {1280, 1024}; }
+    // The system environment pointed at this server, for the programs the test starts.
+    QProcessEnvironment environment() const;
+
+    ToolRun xdotool(const QStringList &arguments) const;
+    // Mapped windows of a process, in stacking order as xdotool reports them.
+    QList<qulonglong> visibleWindows(qint64 pid) const;
+    // Mapped windows whose name matches the regular expression.
+    QList<qulonglong> visibleWindowsNamed(const QString &pattern) const;
+    struct WindowInfo
+    {
+        QRect rect; // in screen coordinates
+        bool overrideRedirect = false;
+    };
+    std::optional<WindowInfo> windowInfo(qulonglong window) const;
+    std::optional<QRect> geometry(qulonglong window) const;
+    // The title a window manager shows (_NET_WM_NAME).
+    QString windowTitle(qulonglong window) const;
+    // The window type atoms, for example "_NET_WM_WINDOW_TYPE_POPUP_MENU".
+    QString windowType(qulonglong window) const;
+    // The ICCCM state: "Normal", "Iconic" or "Withdrawn" (empty if unknown).
+    QString windowState(qulonglong window) const;
+
+    void moveMouse(QPoint to) const;
+    void click(QPoint at, int button) const;
+    void press(int button) const;
+    void release(int button) const;
+    // Drags with the left button held, in small steps, as a hand would.
+    void drag(QPoint from, QPoint to) const;
+    void keys(const QStringList &names) const;
+
+    QImage grab() const;
+
+private:
+    bool startServer();
+    bool startWindowManager();
+
+    QTemporaryDir home_;
+    QProcess server_;
+    QProcess windowManager_;
+    QString display_;
+    QString startError_;
+};

@@ -1,0 +1,729 @@
+// The built widget on a private X server: real pointer and keyboard input through xdotool, real
+// screenshots, a loopback quote site that notes when requests arrive, and the settings file on
+// disk.
+#include "quote_feed.h"
+#include "x_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString zeloraBinary = QStringLiteral(E2E_ZELORA);
+const QString demoFeedBinary = QStringLiteral(E2E_DEMO_FEED);
+
+constexpr int kWaitMs = 10000;
+
+// Places on the board, relative to the window's top-left corner.
+constexpr QRect eurSymbol {217, 48, 24, 30};
+constexpr QRect usdSymbol {217, 81, 24, 30};
+constexpr QRect goldSymbol {217, 114, 24, 30};
+constexpr QRect prices {56, 48, 160, 96}; // the six price texts
+constexpr QRect eurBuy {56, 48, 80, 30};
+constexpr QRect statusLine {56, 151, 185, 19};
+constexpr QRect busyIndicator {176, 6, 24, 24};
+constexpr QRect closeButton {227, 10, 14, 16};
+constexpr QRect minimizeButton {208, 10, 14, 16};
+// Outside the rounded panel and its shadow: fully transparent.
+constexpr QPoint transparentCorner {1, 1};
+// Inside the panel, on no object: the footer left of the status line.
+constexpr QPoint panelBackground {30, 160};
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(ZELORA_FIXTURES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Euro unchanged, dollar falling, gold rising.
+QByteArray pageA()
+{
+    return fixture("app/three_quotes.html");
+}
+
+// Euro and dollar rising, gold falling, every price different from page A.
+QByteArray pageB()
+{
+    return "<html><script>var $altinData = ["
+           "{\"sembolkisa\":\"EURTRY\",\"alis\":\"4.1234\",\"satis\":\"4.2345\","
+           "\"yuzdedegisim\":\"0.25\"},"
+           "{\"sembolkisa\":\"USDTRY\",\"alis\":\"3.7777\",\"satis\":\"3.8888\","
+           "\"yuzdedegisim\":\"0.5\"},"
+           "{\"sembolkisa\":\"GLDGR\",\"alis\":\"150.25\",\"satis\":\"151.75\","
+           "\"yuzdedegisim\":\"-1.2\"}];</script></html>";
+}
+
+enum class Shade { Yellow, Red, Green };
+
+// Whether an indicator's glyph is drawn in this colour: a good number of strongly coloured pixels.
+bool shows(const QImage &board, const QRect &indicator, Shade shade)
+{
+    int count = 0;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            const QColor c = board.pixelColor(x, y);
+            const bool high[3] = {c.red() > 190, c.green() > 190, c.blue() > 190};
+            const bool low[3] = {c.red() < 90, c.green() < 90, c.blue() < 90};
+            switch (shade) {
+            case Shade::Yellow:
+                count += high[0] && high[1] && low[2];
+                break;
+            case Shade::Red:
+                count += high[0] && low[1] && low[2];
+                break;
+            case Shade::Green:
+                count += low[0] && high[1] && low[2];
+                break;
+            }
+        }
+    }
+    return count >= 12;
+}
+
+struct Indicators
+{
+    Shade eur;
+    Shade usd;
+    Shade gold;
+};
+constexpr Indicators initialIndicators {Shade::Yellow, Shade::Yellow, Shade::Yellow};
+constexpr Indicators pageAIndicators {Shade::Yellow, Shade::Red, Shade::Green};
+constexpr Indicators pageBIndicators {Shade::Green, Shade::Green, Shade::Red};
+
+bool showsIndicators(const QImage &board, const Indicators &expected)
+{
+    return shows(board, eurSymbol, expected.eur) && shows(board, usdSymbol, expected.usd)
+        && shows(board, goldSymbol, expected.gold);
+}
+
+// The busy indicator's light grey spokes are visible.
+bool showsBusyIndicator(const QImage &board)
+{
+    int spokes = 0;
+    for (int y = busyIndicator.top(); y <= busyIndicator.bottom(); ++y) {
+        for (int x = busyIndicator.left(); x <= busyIndicator.right(); ++x) {
+            const QColor c = board.pixelColor(x, y);
+            // Brighter than anything of the title band (#494949 at most) behind them.
+            spokes += c.red() > 0x70 && qAbs(c.red() - c.green()) < 12
+                && qAbs(c.red() - c.blue()) < 12;
+        }
+    }
+    return spokes >= 8;
+}
+
+QString artifactName()
+{
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral("%1.%2.png")
+        .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))
+        .replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
+QString expectedSettings(QPoint position)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+                          "  <window top=\"%1\" left=\"%2\"/>\r\n</config>\r\n")
+        .arg(position.y())
+        .arg(position.x());
+}
+
+class ZeloraDesktop : public testing::Test
+{
+protected:
+    virtual WindowManager windowManager() const { return WindowManager::None; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(configHome.isValid());
+        x = std::make_unique<XSession>(windowManager());
+        ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
+        feed.setPage(pageA());
+    }
+
+    // A picture of the screen as it was when the test failed.
+    void TearDown() override
+    {
+        if (HasFailure() && x && x->startError().isEmpty()) {
+            QDir().mkpath(QStringLiteral(E2E_ARTIFACTS));
+            const QString file = QStringLiteral(E2E_ARTIFACTS "/") + artifactName();
+            if (x->grab().save(file))
+                std::fprintf(stderr, "screen at failure: %s\n", qPrintable(file));
+        }
+        if (zelora && zelora->state() != QProcess::NotRunning) {
+            zelora->kill();
+            zelora->waitForFinished(kWaitMs);
+        }
+    }
+
+    QProcessEnvironment zeloraEnvironment() const
+    {
+        QProcessEnvironment env = x->environment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
+            env.insert(QString::fromLatin1(host), feed.host());
+        return env;
+    }
+
+    // Starts the widget and waits until its window shows the initial board.
+    void startZelora(const QProcessEnvironment &env)
+    {
+        parkPointer();
+        zelora = std::make_unique<QProcess>();
+        zelora->setProcessEnvironment(env);
+        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        startedMs = monotonicMs();
+        zelora->start(zeloraBinary);
+        ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<qulonglong> windows
+                    = x->visibleWindowsNamed(QStringLiteral("^Zelora$"));
+                window = windows.isEmpty() ? 0 : windows.constFirst();
+                return window != 0;
+            },
+            kWaitMs))
+            << "no window named Zelora appeared";
+        shownMs = monotonicMs();
+        quoteRequestsWhenShown = feed.quoteRequestCount();
+        // Mapped comes before painted.
+        ASSERT_TRUE(waitForBoard([](const QImage &shot) {
+            return showsIndicators(shot, initialIndicators) && showsBusyIndicator(shot);
+        })) << "the initial board did not show";
+        initialBoard = lastBoard;
+    }
+
+    void startZelora() { startZelora(zeloraEnvironment()); }
+
+    QRect windowRect() const { return x->geometry(window).value_or(QRect()); }
+
+    // The window's pixels as they are on the screen now.
+    QImage board() const
+    {
+        const QRect rect = windowRect();
+        return rect.isEmpty() ? QImage() : x->grab().copy(rect);
+    }
+
+    QPoint onWindow(QPoint local) const { return windowRect().topLeft() + local; }
+    QPoint onWindow(const QRect &local) const { return onWindow(local.center()); }
+
+    // Waits until a picture of the board satisfies the condition; keeps the last picture.
+    bool waitForBoard(const std::function<bool(const QImage &)> &condition, int timeoutMs = kWaitMs)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                lastBoard = board();
+                return !lastBoard.isNull() && condition(lastBoard);
+            },
+            timeoutMs);
+    }
+
+    // The menu window that opened over the board, if any: a window of the widget's own that the
+    // window manager does not manage and that is no hint. (Qt gives it no menu type.)
+    std::optional<QRect> openMenu() const
+    {
+        for (qulonglong candidate : x->visibleWindows(zelora->processId())) {
+            if (candidate == window || x->windowType(candidate).contains(QLatin1String("TOOLTIP")))
+                continue;
+            const std::optional<XSession::WindowInfo> info = x->windowInfo(candidate);
+            if (info && info->overrideRedirect)
+                return info->rect;
+        }
+        return std::nullopt;
+    }
+
+    // Keeps the pointer off the board, so that no hint window covers it in a picture.
+    void parkPointer() const { x->moveMouse({1270, 1010}); }
+
+    std::optional<QRect> rightClickForMenu(QPoint at)
+    {
+        x->click(at, 3);
+        std::optional<QRect> menu;
+        if (!QTest::qWaitFor([&] { return (menu = openMenu()).has_value(); }, kWaitMs))
+            return std::nullopt;
+        return menu;
+    }
+
+    // Entries, top to bottom: "Zelora Hakkında", separator, "Güncelle", separator, "Kapat". The
+    // separators are alike, so "Güncelle" sits at the menu's vertical middle.
+    enum class MenuEntry { About, Update, Close };
+    void chooseFromMenu(QPoint at, MenuEntry entry)
+    {
+        const std::optional<QRect> menu = rightClickForMenu(at);
+        ASSERT_TRUE(menu) << "the context menu did not open";
+        const int y = entry == MenuEntry::About ? menu->top() + 10
+            : entry == MenuEntry::Update        ? menu->center().y()
+                                                : menu->bottom() - 10;
+        x->click({menu->center().x(), y}, 1);
+        parkPointer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !openMenu(); }, kWaitMs))
+            << "the menu stayed open";
+    }
+
+    // The picture of the hint window that shows while the pointer rests over a text.
+    QImage hintOver(const QRect &text)
+    {
+        x->moveMouse(onWindow(text) - QPoint(2, 2));
+        x->moveMouse(onWindow(text));
+        std::optional<QRect> hint;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (qulonglong candidate : x->visibleWindows(zelora->processId())) {
+                    if (x->windowType(candidate).contains(QLatin1String("TOOLTIP")))
+                        hint = x->geometry(candidate);
+                }
+                return hint.has_value();
+            },
+            kWaitMs);
+        const QImage picture = shown ? x->grab().copy(*hint) : QImage();
+        parkPointer();
+        return picture;
+    }
+
+    void update() { chooseFromMenu(onWindow(eurBuy), MenuEntry::Update); }
+
+    bool waitForExit()
+    {
+        return QTest::qWaitFor([&] { return zelora->state() == QProcess::NotRunning; }, kWaitMs);
+    }
+
+    QString savedSettings() const
+    {
+        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir configHome;
+    QuoteFeed feed;
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<QProcess> zelora;
+    qulonglong window = 0;
+    qint64 startedMs = 0;
+    qint64 shownMs = 0;
+    int quoteRequestsWhenShown = 0;
+    QImage initialBoard;
+    QImage lastBoard;
+};
+
+// Tests that need a window manager: openbox runs on their server.
+class ZeloraUnderWindowManager : public ZeloraDesktop
+{
+protected:
+    WindowManager windowManager() const override { return WindowManager::Openbox; }
+};
+
+TEST_F(ZeloraDesktop, FirstStartShowsTheCentredBoardAndFetchesOneSecondLater)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QImage initial = initialBoard;
+    EXPECT_EQ(quoteRequestsWhenShown, 0) << "a quote request came before the window was shown";
+
+    const QRect rect = windowRect();
+    EXPECT_EQ(rect.size(), QSize(256, 180));
+    EXPECT_EQ(x->windowTitle(window), QStringLiteral("Zelora"));
+    const QPoint centred((1280 - 256) / 2, (1024 - 180) / 2);
+    EXPECT_LE((rect.topLeft() - centred).manhattanLength(), 2) << rect.x() << "," << rect.y();
+    EXPECT_TRUE(showsIndicators(initial, initialIndicators));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() > 0; }, kWaitMs));
+    const qint64 arrived = feed.quoteRequests().constFirst().arrivedMs;
+    // The start-up timer runs from the window's creation, a little before it is mapped, and the
+    // mapping is seen only at the next poll: hence the slack below one second.
+    EXPECT_GE(arrived - startedMs, 1000);
+    EXPECT_GE(arrived - shownMs, 300) << "the window showed at " << shownMs - startedMs << " ms";
+    EXPECT_LE(arrived - shownMs, 5000);
+
+    ASSERT_TRUE(
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
+    EXPECT_NE(lastBoard.copy(prices), initial.copy(prices));
+    EXPECT_NE(lastBoard.copy(statusLine), initial.copy(statusLine));
+    EXPECT_FALSE(showsBusyIndicator(lastBoard));
+
+    // The counter went out with the quote request, with the maker's site as referer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.requests().size() >= 2; }, kWaitMs));
+    ASSERT_EQ(feed.requests().size(), 2);
+    const QByteArray referer
+        = "\r\nReferer: http://" + feed.host().toLatin1() + "/?ref=windows64\r\n";
+    for (const QuoteFeed::Request &request : feed.requests()) {
+        const bool counter = request.line.startsWith("GET /swidget/zeloratakip.gif ");
+        EXPECT_TRUE(counter || request.line.startsWith("GET /altin/?rand=")) << request.line.data();
+        EXPECT_EQ(request.head.contains(referer), counter) << request.head.data();
+    }
+}
+
+TEST_F(ZeloraDesktop, BusyIndicatorSpinsWhileTheQuoteIsPendingAndUpdateSendsNoSecondOne)
+{
+    feed.setReply(QuoteFeed::Reply::Hold);
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == 1; }, kWaitMs));
+
+    const QImage first = board();
+    ASSERT_TRUE(showsBusyIndicator(first));
+    EXPECT_TRUE(waitForBoard([&](const QImage &shot) {
+        return shot.copy(busyIndicator) != first.copy(busyIndicator);
+    })) << "the busy indicator stands still";
+
+    // The counter of the first refresh has returned, so "Güncelle" sends a new counter request
+    // but no second quote request while the first is pending.
+    ASSERT_NO_FATAL_FAILURE(update());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.requests().size() == 3; }, kWaitMs));
+    EXPECT_EQ(feed.quoteRequestCount(), 1);
+
+    feed.releaseHeld();
+    EXPECT_TRUE(waitForBoard([](const QImage &shot) {
+        return showsIndicators(shot, pageAIndicators) && !showsBusyIndicator(shot);
+    }));
+}
+
+TEST_F(ZeloraDesktop, ShowsThePricesOfTheDemoFeed)
+{
+    QProcess demoFeed;
+    demoFeed.start(demoFeedBinary, {QStringLiteral("--port"), QStringLiteral("0")});
+    QString host;
+    const QRegularExpression listening(QStringLiteral("http://(127\\.0\\.0\\.1:\\d+)/"));
+    QByteArray announced;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            announced += demoFeed.readAllStandardOutput();
+            host = listening.match(QString::fromUtf8(announced)).captured(1);
+            return !host.isEmpty();
+        },
+        kWaitMs));
+
+    QProcessEnvironment env = zeloraEnvironment();
+    for (const char *variable : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
+        env.insert(QString::fromLatin1(variable), host);
+    ASSERT_NO_FATAL_FAILURE(startZelora(env));
+    const QImage &initial = initialBoard;
+    ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
+        return !showsBusyIndicator(shot) && shot.copy(prices) != initial.copy(prices);
+    }));
+    EXPECT_NE(lastBoard.copy(statusLine), initial.copy(statusLine));
+
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const ToolRun once = runTool(zeloraBinary, {QStringLiteral("--once")}, env);
+    EXPECT_EQ(once.exitCode, 0) << once.out.data();
+    EXPECT_TRUE(once.out.contains("StatusText\tSon Güncelleme ")) << once.out.data();
+    demoFeed.kill();
+    demoFeed.waitForFinished();
+}
+
+TEST_F(ZeloraDesktop, RightPressOpensTheMenuAtThePointerExceptOnTheButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    struct Case
+    {
+        const char *place;
+        QRect area;
+        bool opensMenu;
+    };
+    const Case cases[] = {
+        {"euro buy price", eurBuy, true},           {"status line", statusLine, true},
+        {"gold indicator", goldSymbol, true},       {"close button", closeButton, false},
+        {"minimize button", minimizeButton, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place);
+        const QPoint pointer = onWindow(c.area);
+        x->moveMouse(pointer);
+        x->press(3);
+        // Opens on the press, before the button is released.
+        const bool opened
+            = QTest::qWaitFor([&] { return openMenu().has_value(); }, c.opensMenu ? kWaitMs : 700);
+        const std::optional<QRect> menu = openMenu();
+        x->release(3);
+        EXPECT_EQ(opened, c.opensMenu);
+        if (!menu)
+            continue;
+        EXPECT_LE((menu->topLeft() - pointer).manhattanLength(), 4)
+            << "menu at " << menu->x() << "," << menu->y();
+        EXPECT_TRUE(openMenu().has_value()) << "the release closed the menu";
+        x->keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !openMenu(); }, kWaitMs));
+    }
+    EXPECT_EQ(zelora->state(), QProcess::Running);
+}
+
+// The texts take no input, yet their hints show, and a hint changed by an update shows next time.
+TEST_F(ZeloraDesktop, HintsShowOverTextsAndFollowTheBoard)
+{
+    feed.setReply(QuoteFeed::Reply::Hold);
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QImage unchanged = hintOver(goldSymbol);
+    ASSERT_FALSE(unchanged.isNull()) << "no hint over the gold indicator";
+    EXPECT_FALSE(hintOver(eurBuy).isNull()) << "no hint over the euro buy price";
+
+    feed.releaseHeld();
+    ASSERT_TRUE(
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
+    const QImage rising = hintOver(goldSymbol);
+    ASSERT_FALSE(rising.isNull()) << "no hint over the gold indicator after the update";
+    EXPECT_NE(rising, unchanged);
+}
+
+TEST_F(ZeloraDesktop, UpdateFromTheMenuFetchesAgainWithAnotherRandomNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    ASSERT_TRUE(
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
+    feed.setPage(pageB());
+    ASSERT_NO_FATAL_FAILURE(update());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == 2; }, kWaitMs));
+    const QList<QuoteFeed::Request> quotes = feed.quoteRequests();
+    EXPECT_NE(quotes.at(0).line, quotes.at(1).line);
+    EXPECT_TRUE(
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageBIndicators); }));
+}
+
+TEST_F(ZeloraDesktop, FailuresKeepThePricesStopTheIndicatorAndRecover)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QImage connecting = initialBoard.copy(statusLine);
+    const auto settled = [&](const QImage &shot) {
+        return !showsBusyIndicator(shot) && shot.copy(statusLine) != connecting;
+    };
+    ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
+        return settled(shot) && showsIndicators(shot, pageAIndicators);
+    }));
+    QImage success = lastBoard;
+
+    // Down: the connection is refused.
+    feed.goDown();
+    ASSERT_NO_FATAL_FAILURE(update());
+    ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
+        return settled(shot) && shot.copy(statusLine) != success.copy(statusLine);
+    }));
+    const QImage failed = lastBoard.copy(statusLine);
+    EXPECT_EQ(lastBoard.copy(prices), success.copy(prices));
+    EXPECT_TRUE(showsIndicators(lastBoard, pageAIndicators));
+
+    // Back up with other prices: the board follows again.
+    ASSERT_TRUE(feed.comeBack());
+    feed.setPage(pageB());
+    ASSERT_NO_FATAL_FAILURE(update());
+    ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
+        return settled(shot) && showsIndicators(shot, pageBIndicators);
+    }));
+    EXPECT_NE(lastBoard.copy(statusLine), failed);
+    success = lastBoard;
+
+    // 404: the same status as a refused connection, the prices stay.
+    feed.setReply(QuoteFeed::Reply::NotFound);
+    const int before = feed.quoteRequestCount();
+    ASSERT_NO_FATAL_FAILURE(update());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == before + 1; }, kWaitMs));
+    ASSERT_TRUE(waitForBoard(
+        [&](const QImage &shot) { return settled(shot) && shot.copy(statusLine) == failed; }));
+    EXPECT_EQ(lastBoard.copy(prices), success.copy(prices));
+
+    // A page without the quotes: an error status, the prices stay.
+    feed.setReply(QuoteFeed::Reply::Page);
+    feed.setPage(pageA());
+    ASSERT_NO_FATAL_FAILURE(update());
+    ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
+        return settled(shot) && showsIndicators(shot, pageAIndicators);
+    }));
+    success = lastBoard;
+    feed.setReply(QuoteFeed::Reply::PageWithoutMarker);
+    ASSERT_NO_FATAL_FAILURE(update());
+    ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
+        return settled(shot) && shot.copy(statusLine) != success.copy(statusLine);
+    }));
+    EXPECT_EQ(lastBoard.copy(prices), success.copy(prices));
+    EXPECT_TRUE(showsIndicators(lastBoard, pageAIndicators));
+}
+
+// The exact status texts of the same failures, from the window-less mode.
+TEST(ZeloraOnce, ReportsEachFailureWithItsStatusAndExitCode)
+{
+    struct Case
+    {
+        const char *situation;
+        QuoteFeed::Reply reply;
+        bool down;
+        int exitCode;
+        QByteArray status;
+    };
+    const Case cases[] = {
+        {"404", QuoteFeed::Reply::NotFound, false, 1, "StatusText\tHata Oluştu\n"},
+        {"server down", QuoteFeed::Reply::Page, true, 1, "StatusText\tHata Oluştu\n"},
+        {"no marker", QuoteFeed::Reply::PageWithoutMarker, false, 2, "StatusText\tHata Oluştu \n"},
+        {"good page", QuoteFeed::Reply::Page, false, 0, "StatusText\tSon Güncelleme "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.situation);
+        QuoteFeed feed;
+        feed.setPage(pageA());
+        feed.setReply(c.reply);
+        if (c.down)
+            feed.goDown();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DISPLAY"));
+        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
+            env.insert(QString::fromLatin1(host), feed.host());
+        const ToolRun run = runTool(zeloraBinary, {QStringLiteral("--once")}, env);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const qsizetype status = run.out.indexOf("StatusText\t");
+        ASSERT_GE(status, 0) << run.out.data();
+        EXPECT_EQ(run.out.mid(status, c.status.size()), c.status);
+        // The failures leave the prices of a fresh board.
+        EXPECT_EQ(run.out.startsWith("EurBuyText\t0,0000\t"), c.exitCode != 0) << run.out.data();
+    }
+}
+
+TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThere)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QRect start = windowRect();
+
+    // A press on the close button neither drags nor, released elsewhere, closes.
+    x->drag(onWindow(closeButton), onWindow(closeButton) + QPoint(60, 60));
+    EXPECT_EQ(windowRect(), start);
+    EXPECT_EQ(zelora->state(), QProcess::Running);
+
+    x->drag(onWindow(eurBuy), onWindow(eurBuy) + QPoint(-150, 120));
+    parkPointer();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return windowRect().topLeft() == start.topLeft() + QPoint(-150, 120); }, kWaitMs))
+        << "window at " << windowRect().x() << "," << windowRect().y();
+    const QPoint moved = windowRect().topLeft();
+    EXPECT_EQ(windowRect().size(), QSize(256, 180));
+
+    x->click(onWindow(closeButton), 1);
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(zelora->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zelora->exitCode(), 0);
+    EXPECT_EQ(savedSettings(), expectedSettings(moved));
+
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    EXPECT_EQ(windowRect().topLeft(), moved);
+}
+
+TEST_F(ZeloraDesktop, CloseFromTheMenuSavesThePosition)
+{
+    QDir().mkpath(configHome.filePath(QStringLiteral("Zelora")));
+    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write(expectedSettings({70, 50}).toUtf8());
+    saved.close();
+
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    EXPECT_EQ(windowRect().topLeft(), QPoint(70, 50));
+    x->drag(onWindow(panelBackground), onWindow(panelBackground) + QPoint(33, 44));
+    parkPointer();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return windowRect().topLeft() == QPoint(103, 94); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(statusLine), MenuEntry::Close));
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(zelora->exitCode(), 0);
+    EXPECT_EQ(savedSettings(), expectedSettings({103, 94}));
+}
+
+TEST_F(ZeloraDesktop, ClickOnATransparentCornerReachesTheWindowBelow)
+{
+    // A window of our own under the widget's top-left corner, which logs the presses it gets.
+    const QPoint centred((1280 - 256) / 2, (1024 - 180) / 2);
+    QProcess target;
+    target.setProcessEnvironment(x->environment());
+    target.start(QStringLiteral(E2E_X11_HELPER),
+                 {QStringLiteral("target"), QString::number(centred.x() - 40),
+                  QString::number(centred.y() - 40), QStringLiteral("120"), QStringLiteral("240")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !x->visibleWindowsNamed(QStringLiteral("^e2e click target$")).isEmpty(); },
+        kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    QByteArray presses;
+    const auto pressesSoFar = [&] {
+        presses += target.readAllStandardOutput();
+        return presses;
+    };
+
+    // On the panel the widget takes the click; the window below sees nothing.
+    x->click(onWindow(panelBackground), 1);
+    const QPoint corner = onWindow(transparentCorner);
+    x->click(corner, 1);
+    const QByteArray expected
+        = QStringLiteral("press %1 %2\n").arg(corner.x()).arg(corner.y()).toLatin1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pressesSoFar().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(pressesSoFar(), expected);
+    EXPECT_EQ(windowRect().topLeft(), centred);
+    target.kill();
+    target.waitForFinished();
+}
+
+TEST_F(ZeloraUnderWindowManager, MinimizeHidesTheWindowAndRestoringShowsItInPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QRect before = windowRect();
+    x->click(onWindow(minimizeButton), 1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x->windowState(window) == QLatin1String("Iconic"); }, kWaitMs))
+        << "state " << x->windowState(window).toStdString();
+    EXPECT_TRUE(x->visibleWindowsNamed(QStringLiteral("^Zelora$")).isEmpty());
+
+    x->xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x->windowState(window) == QLatin1String("Normal"); },
+                                kWaitMs));
+    EXPECT_EQ(windowRect(), before);
+    EXPECT_TRUE(
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
+}
+
+TEST_F(ZeloraUnderWindowManager, AboutOpensCentredEachTime)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QPoint screenCentre = QRect(0, 0, 1280, 1024).center();
+    std::optional<QRect> firstPlace;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(eurBuy), MenuEntry::About));
+        qulonglong about = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<qulonglong> found
+                    = x->visibleWindowsNamed(QStringLiteral("^Zelora Hakkında$"));
+                about = found.isEmpty() ? 0 : found.constFirst();
+                return about != 0;
+            },
+            kWaitMs));
+        std::optional<QRect> place;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (place = x->geometry(about)).has_value(); }, kWaitMs));
+        EXPECT_EQ(place->size(), QSize(285, 175));
+        // The frame's title bar shifts the client area down a little from the exact middle.
+        EXPECT_EQ(x->windowTitle(about), QStringLiteral("Zelora Hakkında"));
+        EXPECT_LE(qAbs(place->center().x() - screenCentre.x()), 2);
+        EXPECT_LE(qAbs(place->center().y() - screenCentre.y()), 30);
+        if (firstPlace) {
+            EXPECT_EQ(*place, *firstPlace);
+        }
+        firstPlace = place;
+
+        // Dragged away, then closed: the next opening is centred again.
+        x->xdotool({QStringLiteral("windowmove"), QString::number(about), QStringLiteral("30"),
+                    QStringLiteral("40")});
+        x->xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(about)});
+        x->keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return x->visibleWindowsNamed(QStringLiteral("^Zelora Hakkında$")).isEmpty(); },
+            kWaitMs));
+    }
+    EXPECT_EQ(zelora->state(), QProcess::Running);
+}
+
+} // namespace
