@@ -60,6 +60,20 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     "$probe" first-frame --runs "${RUNS:-20}" --stay 3000
     echo; echo "== Busy indicator: CPU against repainting a 24x24 region at 30 fps"
     "$probe" indicator --seconds "${INDICATOR_SECONDS:-5}" --rounds "${INDICATOR_ROUNDS:-5}"
+    if [ "${SKIP_CALLGRIND:-0}" != 1 ] && command -v valgrind >/dev/null; then
+        echo; echo "== Busy indicator under callgrind: main-thread instructions per frame, 60 frames"
+        for variant in 0 1 2; do
+            out=$(valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null \
+                "$probe" indicator --frames 60 --variant $variant 2>&1)
+            name=$(sed -n "s/: 60 frames counted//p" <<<"$out")
+            collected=$(sed -n "s/.*Collected : \([0-9]*\).*/\1/p" <<<"$out" | sort -n | tail -n 1)
+            echo "$variant $collected $name"
+        done | awk "{ per = \$2 / 60; if (NR == 1) first = per; else ratio[NR] = first / per
+                      name = \$3; for (i = 4; i <= NF; ++i) name = name \" \" \$i
+                      printf \"  %-72s %8.0f instructions per frame\\n\", name, per }
+                    END { printf \"ratio turning / repaint of the same region in the window: %.2f\\n\", ratio[2]
+                          printf \"ratio turning / repaint of a 24x24 region of the bare window: %.2f\\n\", ratio[3] }"
+    fi
     echo; echo "== A whole refresh of a 300 KB page: main-thread CPU"
     "$probe" refresh --runs "${REFRESH_RUNS:-30}" --size 307200
     echo; echo "== The main thread while a server accepts and never answers"
@@ -68,7 +82,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         echo; echo "== Idle and refreshing CPU of the real binary over a minute (takes 65 s)"
         "$probe" idle "$widget"
     fi
-' _ "$probe" "$widget" 2>&1 | grep -v '^QStandardPaths: '
+' _ "$probe" "$widget" 2>&1 | grep --line-buffered -v '^QStandardPaths: '
 
 echo
 echo "demo feed: $(grep -c ' -> ' "$feed_log") requests served"

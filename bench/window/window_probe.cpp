@@ -47,6 +47,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 namespace {
 
 using zelora::TZeloraForm;
@@ -252,7 +258,8 @@ int runFirstFrameChild(int argc, char **argv, const std::string &mode, const Opt
         QTimer::singleShot(0, [&] {
             const qint64 now = monotonicNs();
             if (launched) {
-                std::printf("first_frame_ms %.3f\n", double(now - launched) / 1e6);
+                std::printf("first_frame_ms %.3f\nfirst_frame_cpu_ms %.3f\n",
+                            double(now - launched) / 1e6, double(processCpuNs()) / 1e6);
                 std::fflush(stdout);
             }
             QTimer::singleShot(stayMs, &app, &QCoreApplication::quit);
@@ -272,6 +279,7 @@ int runFirstFrameChild(int argc, char **argv, const std::string &mode, const Opt
 struct ChildResult
 {
     double firstFrameMs = std::nan("");
+    double firstFrameCpuMs = std::nan(""); // the child's CPU from fork to its first frame
     bool quoteDone = false;
     double peakRssKb = 0;
     double cpuSeconds = 0;
@@ -322,6 +330,8 @@ ChildResult launchChild(const std::vector<std::string> &args)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (const size_t at = text.find("first_frame_ms "); at != std::string::npos)
         result.firstFrameMs = std::atof(text.c_str() + at + 15);
+    if (const size_t at = text.find("first_frame_cpu_ms "); at != std::string::npos)
+        result.firstFrameCpuMs = std::atof(text.c_str() + at + 19);
     result.quoteDone = text.find("quote_done 1") != std::string::npos;
     return result;
 }
@@ -351,7 +361,7 @@ int runFirstFrame(const Options &options)
     const int runs = int(options.number("--runs", 20));
     const std::string stay = std::to_string(int(options.number("--stay", 3000)));
     ScratchConfig config;
-    std::map<std::string, std::vector<double>> frame, rss, cpu;
+    std::map<std::string, std::vector<double>> frame, frameCpu, rss, cpu;
     int quotesDone = 0, failures = 0;
     std::vector<double> pairRatios;
     std::printf("run  bare_ms  zelora_ms  bare_rss_MB  zelora_rss_MB  (children stay %s ms)\n",
@@ -370,6 +380,7 @@ int runFirstFrame(const Options &options)
                 continue;
             }
             frame[mode].push_back(result.firstFrameMs);
+            frameCpu[mode].push_back(result.firstFrameCpuMs);
             rss[mode].push_back(result.peakRssKb / 1024);
             cpu[mode].push_back(result.cpuSeconds);
         }
@@ -386,6 +397,10 @@ int runFirstFrame(const Options &options)
     std::printf("\nstart to first painted frame, median of %d: bare %.1f ms, zelora %.1f ms, "
                 "ratio %.2f (median of paired ratios %.2f; goal <= 1.30)\n",
                 runs, bareMs, zeloraMs, zeloraMs / bareMs, median(pairRatios));
+    std::printf("CPU from fork to first painted frame, median: bare %.1f ms, zelora %.1f ms, "
+                "ratio %.2f (the same figure, less disturbed by a busy machine)\n",
+                median(frameCpu["bare"]), median(frameCpu["zelora"]),
+                median(frameCpu["zelora"]) / median(frameCpu["bare"]));
     std::printf("peak RSS, median: bare %.1f MB, zelora %.1f MB, difference %.1f MB "
                 "(max: %.1f / %.1f MB; goal <= 8 MB)\n",
                 bareRss, zeloraRss, zeloraRss - bareRss, maximum(rss["bare"]),
@@ -398,6 +413,8 @@ int runFirstFrame(const Options &options)
         std::printf("FAILED children: %d\n", failures);
     return failures ? 1 : 0;
 }
+
+int usage();
 
 // ---------------------------------------------------------------------------------------------
 // Busy indicator: CPU of the real window with its indicator turning, against repainting the
@@ -425,6 +442,11 @@ int runIndicator(int argc, char **argv, const Options &options)
     form->show();
     bare.show();
 
+    // With --frames, one variant runs for that many frames, counted under callgrind only from
+    // the eleventh on (run it with --collect-atstart=no): instructions do not care how busy the
+    // machine is.
+    const int countedFrames = int(options.number("--frames", 0));
+    constexpr int settleFrames = 10;
     int scenePaints = 0, barePaints = 0;
     app.afterEvent = [&](QObject *receiver, QEvent::Type type, qint64, int) {
         if (type != QEvent::Paint)
@@ -433,6 +455,14 @@ int runIndicator(int argc, char **argv, const Options &options)
             ++scenePaints;
         else if (belongsTo(receiver, &bare))
             ++barePaints;
+        else
+            return;
+        const int painted = scenePaints + barePaints;
+        if (countedFrames > 0
+            && (painted == settleFrames || painted == settleFrames + countedFrames))
+            CALLGRIND_TOGGLE_COLLECT;
+        if (countedFrames > 0 && painted == settleFrames + countedFrames)
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
     };
 
     QTimer repaint;
@@ -477,6 +507,17 @@ int runIndicator(int argc, char **argv, const Options &options)
     };
 
     runEventLoopFor(1000); // both windows shown, input mask applied, fonts loaded
+    if (countedFrames > 0) {
+        const size_t chosen = size_t(options.number("--variant", 0));
+        if (chosen >= variants.size() - 1)
+            return usage();
+        variants[chosen].setUp();
+        scenePaints = barePaints = 0;
+        ProbeApplication::exec();
+        app.afterEvent = nullptr;
+        std::printf("%s: %d frames counted\n", variants[chosen].name, countedFrames);
+        return 0;
+    }
     for (int round = 0; round < rounds; ++round) {
         for (size_t k = 0; k < variants.size(); ++k) {
             Variant &variant = variants[(k + size_t(round)) % variants.size()];
@@ -655,6 +696,7 @@ int runRefresh(int argc, char **argv, const Options &options)
 
     // Per refresh: main-thread CPU by what it was spent on.
     std::map<std::string, qint64> spent;
+    int maskRenders = 0, scenePaints = 0;
     bool completed = false;
     bool repainted = false;
     QEventLoop *waiting = nullptr;
@@ -664,15 +706,18 @@ int runRefresh(int argc, char **argv, const Options &options)
             const char *what = "other events";
             if (type == QEvent::MetaCall && qobject_cast<zelora::THTTPThread *>(receiver))
                 what = "completion (QuoteThreadDone: read page, update board)";
-            else if (type == QEvent::MetaCall && receiver == form.scene())
-                what = "input mask";
-            else if (type == QEvent::UpdateRequest || type == QEvent::Paint
-                     || type == QEvent::Expose)
+            else if (type == QEvent::MetaCall && receiver == form.scene()) {
+                what = "input mask (whole scene rendered off-screen, alpha scanned)";
+                ++maskRenders;
+            } else if (type == QEvent::UpdateRequest || type == QEvent::Paint
+                       || type == QEvent::Expose)
                 what = "repaint";
             else if (type == QEvent::Timer)
                 what = "timers (busy indicator frames)";
             spent[what] += cpuNs;
         }
+        if (type == QEvent::Paint && receiver == form.scene())
+            ++scenePaints;
         if (completed && !repainted && type == QEvent::Paint && receiver == form.scene()) {
             repainted = true;
             // After the repaint in progress has flushed.
@@ -682,11 +727,12 @@ int runRefresh(int argc, char **argv, const Options &options)
     QObject::connect(&form.refreshCycle(), &zelora::RefreshCycle::quoteCompleted,
                      [&] { completed = true; });
 
-    std::vector<double> totalMs, wallMs, requestMs;
+    std::vector<double> totalMs, wallMs, requestMs, masks, paints;
     std::map<std::string, std::vector<double>> parts;
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
         spent.clear();
+        maskRenders = scenePaints = 0;
         completed = repainted = false;
         QEventLoop loop;
         waiting = &loop;
@@ -713,6 +759,8 @@ int runRefresh(int argc, char **argv, const Options &options)
         totalMs.push_back(double(cpu) / 1e6);
         wallMs.push_back(double(wall) / 1e6);
         requestMs.push_back(double(cpuRequest) / 1e6);
+        masks.push_back(maskRenders);
+        paints.push_back(scenePaints);
         for (const auto &[what, ns] : spent)
             parts[what].push_back(double(ns) / 1e6);
         runEventLoopFor(100);
@@ -730,6 +778,8 @@ int runRefresh(int argc, char **argv, const Options &options)
     for (const auto &[what, values] : parts)
         std::printf("  %-56s median %.3f ms, max %.3f ms\n", what.c_str(), median(values),
                     maximum(values));
+    std::printf("  per refresh, median: %.0f input mask renders, %.0f scene paints\n",
+                median(masks), median(paints));
     std::printf("wall time per refresh (loopback, busy machine): median %.1f ms\n", median(wallMs));
     std::printf("requests served: %d\n", server.requests());
     if (failures)
@@ -903,6 +953,7 @@ int usage()
         stderr,
         "usage: window_probe first-frame [--runs N] [--stay MS]\n"
         "       window_probe indicator [--seconds S] [--rounds R]\n"
+        "       window_probe indicator --frames N --variant 0|1|2   (under callgrind)\n"
         "       window_probe refresh [--runs N] [--size BYTES]\n"
         "       window_probe silent [--seconds S]\n"
         "       window_probe idle ZELORA_BINARY [--settle S] [--idle-end S] [--seconds S]\n"
