@@ -153,7 +153,7 @@ protected:
         feed.setPage(pageA());
     }
 
-    // A picture of the screen as it was when the test failed.
+    // Keeps a picture of the screen as it was when the test failed.
     void TearDown() override
     {
         if (HasFailure() && x && x->startError().isEmpty()) {
@@ -178,14 +178,14 @@ protected:
     }
 
     // Starts the widget and waits until its window shows the initial board.
-    void startZelora(const QProcessEnvironment &env)
+    void startZelora(const QProcessEnvironment &env, const QString &program = zeloraBinary)
     {
         parkPointer();
         zelora = std::make_unique<QProcess>();
         zelora->setProcessEnvironment(env);
         zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         startedMs = monotonicMs();
-        zelora->start(zeloraBinary);
+        zelora->start(program);
         ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -272,24 +272,34 @@ protected:
             << "the menu stayed open";
     }
 
-    // The picture of the hint window that shows while the pointer rests over a text.
+    std::optional<QRect> visibleHint() const
+    {
+        for (qulonglong candidate : x->visibleWindows(zelora->processId())) {
+            if (x->windowType(candidate).contains(QLatin1String("TOOLTIP")))
+                return x->geometry(candidate);
+        }
+        return std::nullopt;
+    }
+
+    // The picture of the hint window that shows while the pointer rests over a text; null if
+    // none shows. The hint is gone again when this returns.
     QImage hintOver(const QRect &text)
     {
         x->moveMouse(onWindow(text) - QPoint(2, 2));
         x->moveMouse(onWindow(text));
-        std::optional<QRect> hint;
+        QImage picture;
         const bool shown = QTest::qWaitFor(
             [&] {
-                for (qulonglong candidate : x->visibleWindows(zelora->processId())) {
-                    if (x->windowType(candidate).contains(QLatin1String("TOOLTIP")))
-                        hint = x->geometry(candidate);
-                }
-                return hint.has_value();
+                const std::optional<QRect> hint = visibleHint();
+                picture = hint ? x->grab().copy(*hint) : QImage();
+                // Painted once it holds more than one colour.
+                return !picture.isNull()
+                    && picture.pixel(0, 0) != picture.pixel(picture.rect().center());
             },
             kWaitMs);
-        const QImage picture = shown ? x->grab().copy(*hint) : QImage();
         parkPointer();
-        return picture;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !visibleHint(); }, kWaitMs));
+        return shown ? picture : QImage();
     }
 
     void update() { chooseFromMenu(onWindow(eurBuy), MenuEntry::Update); }
@@ -584,6 +594,22 @@ TEST(ZeloraOnce, ReportsEachFailureWithItsStatusAndExitCode)
     }
 }
 
+// With the quote site down the counter request fails at the same moment, so its worker is often
+// still finishing while the process ends; the end must stay clean every time.
+TEST(ZeloraOnce, EndsCleanlyWhileTheCounterWorkerIsStillFinishing)
+{
+    QuoteFeed feed;
+    feed.goDown();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
+        env.insert(QString::fromLatin1(host), feed.host());
+    for (int run = 1; run <= 25; ++run) {
+        const ToolRun once = runTool(zeloraBinary, {QStringLiteral("--once")}, env);
+        ASSERT_EQ(once.exitCode, 1) << "run " << run << " ended abnormally";
+    }
+}
+
 TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThere)
 {
     ASSERT_NO_FATAL_FAILURE(startZelora());
@@ -612,15 +638,19 @@ TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThe
     EXPECT_EQ(windowRect().topLeft(), moved);
 }
 
+// Run from a file of another name: the title and the settings path still say Zelora.
 TEST_F(ZeloraDesktop, CloseFromTheMenuSavesThePosition)
 {
+    const QString renamed = configHome.filePath(QStringLiteral("piyasa-ekrani"));
+    ASSERT_TRUE(QFile::copy(zeloraBinary, renamed));
     QDir().mkpath(configHome.filePath(QStringLiteral("Zelora")));
     QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
     ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
     saved.write(expectedSettings({70, 50}).toUtf8());
     saved.close();
 
-    ASSERT_NO_FATAL_FAILURE(startZelora());
+    ASSERT_NO_FATAL_FAILURE(startZelora(zeloraEnvironment(), renamed));
+    EXPECT_EQ(x->windowTitle(window), QStringLiteral("Zelora"));
     EXPECT_EQ(windowRect().topLeft(), QPoint(70, 50));
     x->drag(onWindow(panelBackground), onWindow(panelBackground) + QPoint(33, 44));
     parkPointer();
