@@ -922,13 +922,13 @@ int runIdle(const Options &options, const std::string &binary)
     const auto report = [&](const char *name, const std::vector<ProcSample> &s) {
         std::printf(
             "  %-6s idle %4.1f s: process %.3f s CPU (%.3f s per 60 s), main thread %.1f ms, "
-            "%ld wake-ups\n",
+            "woken %ld times\n",
             name, idleSeconds, s[1].processCpuSeconds - s[0].processCpuSeconds,
             (s[1].processCpuSeconds - s[0].processCpuSeconds) * 60 / idleSeconds,
             s[1].mainThreadCpuMs - s[0].mainThreadCpuMs,
             s[1].mainThreadSwitches - s[0].mainThreadSwitches);
         std::printf("  %-6s %4.0f s holding one refresh: process %.3f s CPU, main thread %.1f ms, "
-                    "%ld wake-ups\n",
+                    "woken %ld times\n",
                     name, window, s[2].processCpuSeconds - s[0].processCpuSeconds,
                     s[2].mainThreadCpuMs - s[0].mainThreadCpuMs,
                     s[2].mainThreadSwitches - s[0].mainThreadSwitches);
@@ -938,8 +938,8 @@ int runIdle(const Options &options, const std::string &binary)
                 binary.c_str(), settle, 1000.0 / double(sysconf(_SC_CLK_TCK)));
     report("zelora", z);
     report("bare", b);
-    std::printf("  totals since start at the end: zelora %.2f s CPU, main thread %ld wake-ups; "
-                "bare %.2f s CPU, %ld wake-ups\n",
+    std::printf("  totals since start at the end: zelora %.2f s CPU, main thread woken %ld times; "
+                "bare %.2f s CPU, woken %ld times\n",
                 z[2].processCpuSeconds, z[2].mainThreadSwitches, b[2].processCpuSeconds,
                 b[2].mainThreadSwitches);
     std::printf("  zelora exit on SIGTERM: %d\n",
