@@ -1,13 +1,32 @@
 // Zelora's entry: picks the widget or one of the window-less modes from the command line.
 #include "app/command_modes.h"
+#include "fetch/http_thread.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+struct Options
+{
+    QCommandLineOption readPage {QStringLiteral("read-page"),
+                                 QStringLiteral("Apply a saved page (- for stdin) to a fresh board "
+                                                "and print the board."),
+                                 QStringLiteral("FILE")};
+    QCommandLineOption once {QStringLiteral("once"),
+                             QStringLiteral("Refresh once without a window and print the board.")};
+    QCommandLineOption snapshot {QStringLiteral("snapshot"),
+                                 QStringLiteral("Write the window's pixels to a PNG file after the "
+                                                "first quote update, then exit."),
+                                 QStringLiteral("FILE.png")};
+    QCommandLineOption scale {QStringLiteral("scale"),
+                              QStringLiteral("Device pixel ratio of the snapshot."),
+                              QStringLiteral("N"), QStringLiteral("1")};
+};
 
 // The window-less modes must run without a display, so the kind of application object is
 // chosen before Qt sees the command line.
@@ -30,6 +49,32 @@ int usageError(const QString &message)
     return zelora::kExitUsage;
 }
 
+int runMode(const QCommandLineParser &parser, const Options &options)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument '%1'")
+                              .arg(parser.positionalArguments().constFirst()));
+    const int modes = int(parser.isSet(options.readPage)) + int(parser.isSet(options.once))
+        + int(parser.isSet(options.snapshot));
+    if (modes > 1)
+        return usageError(QStringLiteral("--read-page, --once and --snapshot exclude each other"));
+    if (parser.isSet(options.scale) && !parser.isSet(options.snapshot))
+        return usageError(QStringLiteral("--scale goes with --snapshot"));
+
+    if (parser.isSet(options.readPage))
+        return zelora::runReadPage(parser.value(options.readPage));
+    if (parser.isSet(options.once))
+        return zelora::runOnce();
+    if (parser.isSet(options.snapshot)) {
+        bool valid = false;
+        const double factor = parser.value(options.scale).toDouble(&valid);
+        if (!valid || factor < 0.5 || factor > 8)
+            return usageError(QStringLiteral("--scale takes a number from 0.5 to 8"));
+        return zelora::runSnapshot(parser.value(options.snapshot), factor);
+    }
+    return zelora::runWidget();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -37,59 +82,32 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
     QCoreApplication::setApplicationVersion(QStringLiteral("6.0"));
     std::unique_ptr<QCoreApplication> application;
-    if (needsWindowSystem(argc, argv)) {
+    if (needsWindowSystem(argc, argv))
         application = std::make_unique<QApplication>(argc, argv);
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelora"));
-    } else {
+    else
         application = std::make_unique<QCoreApplication>(argc, argv);
-    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Euro, dollar and gold prices in Turkish lira."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption readPage(QStringLiteral("read-page"),
-                                      QStringLiteral("Apply a saved page (- for stdin) to a fresh "
-                                                     "board and print the board."),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption once(
-        QStringLiteral("once"),
-        QStringLiteral("Refresh once without a window and print the board."));
-    const QCommandLineOption snapshot(
-        QStringLiteral("snapshot"),
-        QStringLiteral("Write the window's pixels to a PNG file after "
-                       "the first quote update, then exit."),
-        QStringLiteral("FILE.png"));
-    const QCommandLineOption scale(QStringLiteral("scale"),
-                                   QStringLiteral("Device pixel ratio of the snapshot."),
-                                   QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions({readPage, once, snapshot, scale});
-
+    const Options options;
+    parser.addOptions({options.readPage, options.once, options.snapshot, options.scale});
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("unexpected argument '%1'")
-                              .arg(parser.positionalArguments().constFirst()));
-    if (int(parser.isSet(readPage)) + int(parser.isSet(once)) + int(parser.isSet(snapshot)) > 1)
-        return usageError(QStringLiteral("--read-page, --once and --snapshot exclude each other"));
 
-    if (parser.isSet(readPage))
-        return zelora::runReadPage(parser.value(readPage));
-    if (parser.isSet(once))
-        return zelora::runOnce();
-    if (parser.isSet(snapshot)) {
-        bool valid = false;
-        const double factor = parser.value(scale).toDouble(&valid);
-        if (!valid || factor < 0.5 || factor > 8)
-            return usageError(QStringLiteral("--scale takes a number from 0.5 to 8"));
-        return zelora::runSnapshot(parser.value(snapshot), factor);
+    const int status = runMode(parser, options);
+    if (zelora::THTTPThread::abandonedStillRunning() > 0) {
+        // A counter request still running is abandoned with the process; tearing Qt down
+        // beneath its thread could crash the exit.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
     }
-    if (parser.isSet(scale))
-        return usageError(QStringLiteral("--scale goes with --snapshot"));
-    return zelora::runWidget();
+    return status;
 }

@@ -33,6 +33,8 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, PositionMemory positionMemo
     , refresh_(*this, endpoints_)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // A desktop widget is rarely the active window; its hints must show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(QStringLiteral("Zelora"));
     buildPopupMenu();
     buildScene();
@@ -129,7 +131,7 @@ void TZeloraForm::buildScene()
 void TZeloraForm::FormCreate()
 {
     // The generator behind the quote URL's cache-busting number was seeded when refresh_ was made.
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelora"));
+    // Only the name: a display name would be appended to every other window's title on X11.
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TZeloraForm::SessionEnding);
     setFixedSize(kFormWidth, kFormHeight);

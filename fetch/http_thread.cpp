@@ -35,10 +35,23 @@ void THTTPThread::runCompletion()
 void THTTPThread::abandon()
 {
     OnCompleted = nullptr;
-    // Connect first: a run that ends right after the check below still deletes the worker.
+    // Count and connect first: a run that ends right after the check below still counts down
+    // (once) and still deletes the worker.
+    countedAsAbandoned_.store(true);
+    ++abandonedRunning_;
+    connect(this, &QThread::finished, this, &THTTPThread::stopCountingAsAbandoned,
+            Qt::DirectConnection);
     connect(this, &QThread::finished, this, &QObject::deleteLater);
-    if (!isRunning())
+    if (!isRunning()) {
+        stopCountingAsAbandoned();
         delete this; // not started, or ending now: the wait in the destructor is short
+    }
+}
+
+void THTTPThread::stopCountingAsAbandoned()
+{
+    if (countedAsAbandoned_.exchange(false))
+        --abandonedRunning_;
 }
 
 } // namespace zelora

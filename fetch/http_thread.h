@@ -41,13 +41,20 @@ public:
     // its run has ended (if the event loop of its owner's thread is still running then).
     void abandon();
 
+    // Abandoned workers whose run has not ended yet. While there are any, the process must end
+    // without tearing Qt down underneath them (see std::_Exit in the program's entry).
+    static int abandonedStillRunning() { return abandonedRunning_.load(); }
+
 protected:
     void run() override;
 
 private:
     void runCompletion();
+    void stopCountingAsAbandoned();
 
     std::atomic<bool> terminated_ {false};
+    std::atomic<bool> countedAsAbandoned_ {false};
+    static inline std::atomic<int> abandonedRunning_ {0};
 };
 
 } // namespace zelora
