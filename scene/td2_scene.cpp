@@ -1,5 +1,7 @@
 #include "scene/td2_scene.h"
 
+#include <utility>
+
 #include "scene/alpha_region.h"
 
 #include <QApplication>
@@ -99,6 +101,17 @@ QImage TD2Scene::renderImage(qreal devicePixelRatio) const
     return image;
 }
 
+QRegion TD2Scene::renderAlphaRegion(const QRect &area) const
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    paintFrame(painter, QRectF(area));
+    painter.end();
+    return alphaRegion(image).translated(area.topLeft());
+}
+
 void TD2Scene::paintFrame(QPainter &painter, const QRectF &dirty) const
 {
     struct Painter
@@ -149,9 +162,10 @@ void TD2Scene::objectChanged(const TD2Object &object, const QRectF &sceneBounds,
 {
     if (!object.isShown())
         return;
-    QWidget::update(sceneBounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect()));
+    const QRect area = sceneBounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+    QWidget::update(area);
     if (shapeChanged && m_transparent)
-        scheduleMaskUpdate();
+        scheduleMaskUpdate(area);
 }
 
 void TD2Scene::objectRemoved(const TD2Object &object)
@@ -345,8 +359,9 @@ void TD2Scene::notifyShownChanged()
     m_root->notifyShownChanged();
 }
 
-void TD2Scene::scheduleMaskUpdate()
+void TD2Scene::scheduleMaskUpdate(const QRect &area)
 {
+    m_maskDirty |= area.isNull() ? rect() : area;
     if (m_maskPending)
         return;
     m_maskPending = true;
@@ -357,7 +372,13 @@ void TD2Scene::scheduleMaskUpdate()
 void TD2Scene::updateMask()
 {
     m_maskPending = false;
-    m_inputMask = m_transparent ? alphaRegion(renderImage(1.0)) : QRegion();
+    const QRect dirty = std::exchange(m_maskDirty, QRect()).intersected(rect());
+    if (!m_transparent)
+        m_inputMask = QRegion();
+    else if (dirty == rect() || m_inputMask.isEmpty())
+        m_inputMask = alphaRegion(renderImage(1.0));
+    else // a changed text costs a rendering of its own box, not of the whole window
+        m_inputMask = m_inputMask.subtracted(dirty).united(renderAlphaRegion(dirty));
     QWindow *handle = window()->windowHandle();
     if (!handle)
         return; // applied again when the window is shown

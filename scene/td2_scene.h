@@ -60,8 +60,11 @@ private:
     void setHovered(TD2Object *object);
     void showHint(const QPoint &pos, const QPoint &globalPos);
     bool openMenuAt(const QPointF &pos, const QPoint &globalPos);
-    void scheduleMaskUpdate();
+    // area: where the painted alpha may have changed, in scene coordinates; the whole scene when
+    // left out.
+    void scheduleMaskUpdate(const QRect &area = QRect());
     void updateMask();
+    QRegion renderAlphaRegion(const QRect &area) const;
     void notifyShownChanged();
 
     std::unique_ptr<TD2Background> m_root;
@@ -69,6 +72,7 @@ private:
     QRegion m_inputMask;
     QPointer<QWidget> m_watchedWindow;
     bool m_maskPending = false;
+    QRect m_maskDirty; // the part of m_inputMask that is stale
 
     QPointer<TD2Object> m_hovered;
     QPointer<TD2Object> m_grabber;

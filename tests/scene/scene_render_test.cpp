@@ -1,5 +1,6 @@
 #include "scene_fixture.h"
 
+#include "scene/alpha_region.h"
 #include "scene/td2_image.h"
 #include "scene/td2_text.h"
 
@@ -255,6 +256,22 @@ TEST(SceneInputMask, FollowsThePaintedAlpha)
     const QRegion mask = w.window->windowHandle()->mask();
     EXPECT_TRUE(mask.intersects(QRect(0, 50, 120, 30)));
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+}
+
+TEST(SceneInputMask, TextChangesUpdateOnlyTheirPartYetMatchAFullRendering)
+{
+    SceneWindow w;
+    box(w.scene->root(), {10, 10, 30, 20}, Qt::black);
+    TD2Text *label = text(w.scene->root(), {0, 50, 120, 30}, QStringLiteral("Zelora Zelora"), TextAlign::Leading);
+    w.show();
+    QTest::qWait(20);
+    for (const char *shown : {"Z", "", "Hata Oluştu", "=="}) {
+        SCOPED_TRACE(shown);
+        label->setText(QString::fromUtf8(shown));
+        QTest::qWait(20);
+        EXPECT_EQ(w.scene->inputMask(), alphaRegion(w.scene->renderImage(1.0)));
+        EXPECT_EQ(w.window->windowHandle()->mask(), w.scene->inputMask());
+    }
 }
 
 TEST(SceneInputMask, OpaqueSceneHasNoMask)
