@@ -141,11 +141,6 @@ private:
     int depth_ = 0;
 };
 
-ProbeApplication *probeApp()
-{
-    return static_cast<ProbeApplication *>(QCoreApplication::instance());
-}
-
 bool belongsTo(QObject *receiver, const QWidget *window)
 {
     auto *widget = qobject_cast<QWidget *>(receiver);
@@ -474,8 +469,8 @@ int runIndicator(int argc, char **argv, const Options &options)
     {
         const char *name;
         std::function<void()> setUp;
-        std::vector<double> cpuMs;
-        std::vector<double> frames;
+        std::vector<double> cpuMs = {};
+        std::vector<double> frames = {};
     };
     std::vector<Variant> variants = {
         {"indicator turning in the window",
@@ -700,7 +695,6 @@ int runRefresh(int argc, char **argv, const Options &options)
     bool completed = false;
     bool repainted = false;
     QEventLoop *waiting = nullptr;
-    const QWidget *window = &form;
     app.afterEvent = [&](QObject *receiver, QEvent::Type type, qint64 cpuNs, int depth) {
         if (depth == 0) {
             const char *what = "other events";
