@@ -1,5 +1,6 @@
 #include "fetch/http_thread.h"
 
+#include "event_loop_wait.h"
 #include "scripted_server.h"
 
 #include <QCoreApplication>
@@ -14,26 +15,9 @@ namespace zelora {
 namespace {
 
 using namespace std::chrono_literals;
+using test::processEventsFor;
+using test::processEventsUntil;
 using test::ScriptedServer;
-
-// Runs the main thread's event loop until the condition holds or the time is up.
-template<typename Condition>
-bool processEventsUntil(Condition condition, std::chrono::milliseconds limit = 10s)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void processEventsFor(std::chrono::milliseconds duration)
-{
-    processEventsUntil([] { return false; }, duration);
-}
 
 THTTPThread *newWorker(const QString &url, int *completions)
 {

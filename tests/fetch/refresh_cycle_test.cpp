@@ -1,5 +1,6 @@
 #include "fetch/refresh_cycle.h"
 
+#include "event_loop_wait.h"
 #include "scripted_server.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ namespace zelora {
 namespace {
 
 using namespace std::chrono_literals;
+using test::processEventsFor;
+using test::processEventsUntil;
 using test::Reply;
 using test::ScriptedServer;
 
@@ -42,24 +45,6 @@ public:
     QStringList calls;
     QByteArray page;
 };
-
-template<typename Condition>
-bool processEventsUntil(Condition condition, std::chrono::milliseconds limit = 10s)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void processEventsFor(std::chrono::milliseconds duration)
-{
-    processEventsUntil([] { return false; }, duration);
-}
 
 std::string okPage(const std::string &body)
 {
