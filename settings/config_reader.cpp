@@ -17,6 +17,20 @@ ConfigElement elementAt(const QXmlStreamReader &reader)
     return element;
 }
 
+// A file that declares another encoding (UTF-7, say) can decode to lone surrogates, which are no
+// XML characters and could not be written back as they were read.
+bool hasOnlyValidCharacters(const ConfigElement &element)
+{
+    if (!QStringView(element.name).isValidUtf16())
+        return false;
+    for (const ConfigAttribute &attribute : element.attributes) {
+        if (!QStringView(attribute.name).isValidUtf16()
+            || !QStringView(attribute.value).isValidUtf16())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ConfigReadResult readConfig(const QByteArray &xml, QStringView rootName)
@@ -32,8 +46,11 @@ ConfigReadResult readConfig(const QByteArray &xml, QStringView rootName)
         case QXmlStreamReader::StartElement:
             if (depth == 0)
                 root = reader.qualifiedName().toString();
-            else if (depth == 1)
+            else if (depth == 1) {
                 elements.append(elementAt(reader));
+                if (!hasOnlyValidCharacters(elements.last()))
+                    reader.raiseError(QStringLiteral("Invalid character"));
+            }
             ++depth;
             break;
         case QXmlStreamReader::EndElement:

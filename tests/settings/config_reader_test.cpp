@@ -137,6 +137,17 @@ TEST(ConfigReader, MalformedFilesReportLineAndPosition)
     }
 }
 
+TEST(ConfigReader, ValuesThatAreNoCharactersAreMalformed)
+{
+    // "+2D0-" is UTF-7 for a lone high surrogate: it could never be written back as it was read.
+    const ConfigReadResult read = readConfig(
+        "<?xml version=\"1.0\" encoding=\"utf-7\"?>\r\n<config><window left=\"+2D0-\"/></config>",
+        u"config");
+    EXPECT_EQ(read.status, Status::Malformed);
+    EXPECT_FALSE(read.reason.isEmpty());
+    EXPECT_TRUE(read.document.elements().isEmpty());
+}
+
 TEST(ConfigReader, EveryCutOfAFileBeforeTheRootEndsIsMalformed)
 {
     const qsizetype complete = windowFile.indexOf("</config>") + qsizetype(sizeof "</config>") - 1;
