@@ -35,7 +35,7 @@ private:
     bool keepUnreadableFile();
     void report(const QString &message);
 
-    TXMLConfig AppConfig;
+    XmlConfig AppConfig;
     bool FKeepUnreadableFile = false;
     QString FLastError;
 };

@@ -41,7 +41,7 @@ QString unableToCreateFileMessage(const QString &fileName)
     return u"Unable to create file "_s + quotedName(fileName);
 }
 
-void TXMLConfig::setRootName(const QString &name)
+void XmlConfig::setRootName(const QString &name)
 {
     if (name == FRootName)
         return;
@@ -49,7 +49,7 @@ void TXMLConfig::setRootName(const QString &name)
     FModified = true;
 }
 
-bool TXMLConfig::setFilename(const QString &fileName)
+bool XmlConfig::setFilename(const QString &fileName)
 {
     FFilename = fileName;
     FDocument = ConfigDocument();
@@ -84,7 +84,7 @@ bool TXMLConfig::setFilename(const QString &fileName)
     return true;
 }
 
-int TXMLConfig::getValue(QStringView path, int defaultValue) const
+int XmlConfig::getValue(QStringView path, int defaultValue) const
 {
     const std::optional<QString> text = FDocument.value(path);
     if (!text)
@@ -92,23 +92,23 @@ int TXMLConfig::getValue(QStringView path, int defaultValue) const
     return parseConfigInteger(*text).value_or(defaultValue);
 }
 
-QString TXMLConfig::getValue(QStringView path, const QString &defaultValue) const
+QString XmlConfig::getValue(QStringView path, const QString &defaultValue) const
 {
     return FDocument.value(path).value_or(defaultValue);
 }
 
-void TXMLConfig::setValue(QStringView path, int value)
+void XmlConfig::setValue(QStringView path, int value)
 {
     setValue(path, QString::number(value));
 }
 
-void TXMLConfig::setValue(QStringView path, const QString &value)
+void XmlConfig::setValue(QStringView path, const QString &value)
 {
     if (FDocument.setValue(path, value))
         FModified = true;
 }
 
-bool TXMLConfig::flush()
+bool XmlConfig::flush()
 {
     if (!FModified || FFilename.isEmpty())
         return true;
@@ -123,7 +123,7 @@ bool TXMLConfig::flush()
     return true;
 }
 
-bool TXMLConfig::fail(const QString &message)
+bool XmlConfig::fail(const QString &message)
 {
     FLastError = message;
     return false;

@@ -1,4 +1,4 @@
-// TXMLConfig: path-addressed values in an XML file, read when the file name is assigned and written
+// XmlConfig: path-addressed values in an XML file, read when the file name is assigned and written
 // back whole by flush.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace zelora {
 // "Unable to create file \"<name>\"", the message of a file that cannot be written.
 QString unableToCreateFileMessage(const QString &fileName);
 
-class TXMLConfig
+class XmlConfig
 {
 public:
     // Files larger than this are not read: the settings file holds a few lines.
