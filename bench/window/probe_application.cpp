@@ -1,0 +1,38 @@
+#include "probe_application.h"
+
+#include "probe_clock.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+namespace zelora::probe {
+
+bool ProbeApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (!afterEvent)
+        return QApplication::notify(receiver, event);
+    const QEvent::Type type = event->type(); // the event may be gone afterwards
+    const int depth = depth_++;
+    const qint64 before = depth == 0 ? threadCpuNs() : 0;
+    const bool result = QApplication::notify(receiver, event);
+    const qint64 spent = depth == 0 ? threadCpuNs() - before : 0;
+    --depth_;
+    afterEvent(receiver, type, spent, depth);
+    return result;
+}
+
+bool belongsTo(QObject *receiver, const QWidget *window)
+{
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    return widget && widget->window() == window;
+}
+
+void runEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace zelora::probe

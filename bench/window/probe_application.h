@@ -1,0 +1,34 @@
+// The probe's application object: every event delivered on the main thread passes notify, so the
+// probe sees when a paint has really finished and what the main thread spent its time on.
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+
+#include <functional>
+
+class QWidget;
+
+namespace zelora::probe {
+
+class ProbeApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    // Called after an event returned from its receiver, with the main thread's CPU it took
+    // (0 for nested events: their time is inside the outer one) and the nesting depth.
+    std::function<void(QObject *, QEvent::Type, qint64 cpuNs, int depth)> afterEvent;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    int depth_ = 0;
+};
+
+// Whether the receiver is a widget inside `window`.
+bool belongsTo(QObject *receiver, const QWidget *window);
+
+void runEventLoopFor(int ms);
+
+} // namespace zelora::probe
