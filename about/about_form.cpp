@@ -12,14 +12,14 @@ namespace zelora {
 
 namespace {
 
-constexpr QSize clientSize {285, 175};
-constexpr QRgb black = 0xFF000000;
+constexpr QSize kClientSize {285, 175};
+constexpr QRgb kBlack = 0xFF000000;
 
 void placeLabel(TD2Label *label, const QRectF &box, const QString &text)
 {
     label->setGeometry(box);
     label->setText(text);
-    label->setFillColor(black);
+    label->setFillColor(kBlack);
     label->setHorzAlign(TextAlign::Center);
 }
 
@@ -39,8 +39,8 @@ TAboutForm::TAboutForm(const QString &siteHost, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Zelora Hakkında"));
     setModal(true);
-    setFixedSize(clientSize);
-    ControlsScene->setGeometry(QRect(QPoint(0, 0), clientSize));
+    setFixedSize(kClientSize);
+    ControlsScene->setGeometry(QRect(QPoint(0, 0), kClientSize));
     setUpControls();
 
     connect(Label3, &TD2Label::clicked, this, &TAboutForm::Label3Click);
@@ -52,7 +52,7 @@ TAboutForm::TAboutForm(const QString &siteHost, QWidget *parent)
 // The settings of the form description.
 void TAboutForm::setUpControls()
 {
-    Root1->setGeometry(QRectF(QPointF(0, 0), clientSize));
+    Root1->setGeometry(QRectF(QPointF(0, 0), kClientSize));
     Root1->setFill(QColor::fromRgba(0xFFF1F1F1));
 
     Image1->setGeometry(QRectF(117, 16, 48, 48));

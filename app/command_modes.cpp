@@ -44,10 +44,10 @@ private:
     }
     void ProcessQuotePage(const QByteArray &body) override
     {
-        applyQuotePage(body, board, formats_);
+        applyQuotePage(body, board, m_formats);
     }
 
-    QuoteFormats formats_ = quoteFormatsFromPlatform();
+    QuoteFormats m_formats = quoteFormatsFromPlatform();
 };
 
 } // namespace

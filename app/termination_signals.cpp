@@ -32,8 +32,8 @@ TerminationSignals::TerminationSignals(QObject *parent)
 #ifdef Q_OS_UNIX
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
-    notifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
+    m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
 
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
@@ -47,7 +47,7 @@ TerminationSignals::TerminationSignals(QObject *parent)
 TerminationSignals::~TerminationSignals()
 {
 #ifdef Q_OS_UNIX
-    if (!notifier_)
+    if (!m_notifier)
         return;
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;

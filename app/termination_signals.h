@@ -21,7 +21,7 @@ signals:
 private:
     void drain();
 
-    QSocketNotifier *notifier_ = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
 };
 
 } // namespace zelora

@@ -28,9 +28,9 @@ QString fromUtf8(const std::string &text)
 TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, PositionMemory positionMemory, QWidget *parent)
     : QWidget(parent,
               Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
-    , endpoints_(std::move(endpoints))
-    , positionMemory_(positionMemory)
-    , refresh_(*this, endpoints_)
+    , m_endpoints(std::move(endpoints))
+    , m_positionMemory(positionMemory)
+    , m_refresh(*this, m_endpoints)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A desktop widget is rarely the active window; its hints must show all the same.
@@ -90,7 +90,7 @@ void TZeloraForm::buildScene()
             text->setHorzAlign(row.align);
             text->setWordWrap(row.wordWrap);
             if (row.boardSlot)
-                boardTexts_[size_t(*row.boardSlot)] = text;
+                m_boardTexts[size_t(*row.boardSlot)] = text;
             else {
                 text->setText(QString::fromUtf8(row.fixedText));
                 text->setFillColor(row.fixedColor);
@@ -117,12 +117,12 @@ void TZeloraForm::buildScene()
             object->setHitTest(false);
             object->setPopupMenu(PopupMenu1);
         }
-        objects_.insert(object->objectName(), object);
+        m_objects.insert(object->objectName(), object);
     }
 
-    CloseButton = static_cast<TD2BitmapButton *>(objects_.value(QStringLiteral("CloseButton")));
+    CloseButton = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("CloseButton")));
     MinimizeButton
-        = static_cast<TD2BitmapButton *>(objects_.value(QStringLiteral("MinimizeButton")));
+        = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("MinimizeButton")));
     connect(CloseButton, &TD2BitmapButton::clicked, this, &TZeloraForm::CloseButtonClick);
     connect(MinimizeButton, &TD2BitmapButton::clicked, this, &TZeloraForm::MinimizeButtonClick);
     showBoard();
@@ -130,7 +130,7 @@ void TZeloraForm::buildScene()
 
 void TZeloraForm::FormCreate()
 {
-    // The generator behind the quote URL's cache-busting number was seeded when refresh_ was made.
+    // The generator behind the quote URL's cache-busting number was seeded when m_refresh was made.
     // Only the name: a display name would be appended to every other window's title on X11.
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TZeloraForm::SessionEnding);
@@ -139,19 +139,19 @@ void TZeloraForm::FormCreate()
     FFormats = quoteFormatsFromPlatform();
     LoadWindowPosition();
     ApplyTextFont();
-    refresh_.start();
+    m_refresh.start();
 }
 
 void TZeloraForm::FormDestroy()
 {
     SaveWindowPosition();
     FlushSettings();
-    refresh_.releaseQuoteWorker();
+    m_refresh.releaseQuoteWorker();
 }
 
 void TZeloraForm::LoadWindowPosition()
 {
-    if (positionMemory_ == PositionMemory::Enabled) {
+    if (m_positionMemory == PositionMemory::Enabled) {
         AppConfig = std::make_unique<WindowPositionStore>();
         if (const std::optional<QPoint> saved = AppConfig->savedPosition()) {
             move(*saved);
@@ -194,9 +194,9 @@ void TZeloraForm::ApplyTextFont()
 // Writes the board into the scene. Texts repaint only when their content really changed.
 void TZeloraForm::showBoard()
 {
-    for (int i = 0; i < boardSlotCount; ++i) {
-        const TextSlot &slot = board_.slot(BoardSlot(i));
-        TD2Text *text = boardTexts_[size_t(i)];
+    for (int i = 0; i < kBoardSlotCount; ++i) {
+        const TextSlot &slot = m_board.slot(BoardSlot(i));
+        TD2Text *text = m_boardTexts[size_t(i)];
         text->setText(fromUtf8(slot.text));
         text->setFillColor(slot.color);
         text->setHint(fromUtf8(slot.hint));
@@ -217,19 +217,19 @@ void TZeloraForm::HideBusy()
 
 void TZeloraForm::setStatusText(const QString &text)
 {
-    board_.slot(BoardSlot::StatusText).text = text.toStdString();
+    m_board.slot(BoardSlot::StatusText).text = text.toStdString();
     showBoard();
 }
 
 void TZeloraForm::ProcessQuotePage(const QByteArray &body)
 {
-    applyQuotePage(body, board_, FFormats);
+    applyQuotePage(body, m_board, FFormats);
     showBoard();
 }
 
 void TZeloraForm::MenuItem2Click()
 {
-    refresh_.RefreshQuotes();
+    m_refresh.RefreshQuotes();
 }
 
 void TZeloraForm::MenuItem4Click()
@@ -249,7 +249,7 @@ void TZeloraForm::MinimizeButtonClick()
 
 void TZeloraForm::AboutMenuItemClick()
 {
-    TAboutForm about(endpoints_.siteHost, this);
+    TAboutForm about(m_endpoints.siteHost, this);
     about.exec();
 }
 

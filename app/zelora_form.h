@@ -36,10 +36,10 @@ public:
     ~TZeloraForm() override;
 
     TD2Scene *scene() const { return ControlsScene; }
-    TD2Object *object(const QString &name) const { return objects_.value(name); }
+    TD2Object *object(const QString &name) const { return m_objects.value(name); }
     QMenu *popupMenu() const { return PopupMenu1; }
-    RefreshCycle &refreshCycle() { return refresh_; }
-    const QuoteBoard &board() const { return board_; }
+    RefreshCycle &refreshCycle() { return m_refresh; }
+    const QuoteBoard &board() const { return m_board; }
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -65,16 +65,16 @@ private:
     void setStatusText(const QString &text) override;
     void ProcessQuotePage(const QByteArray &body) override;
 
-    RefreshEndpoints endpoints_;
-    PositionMemory positionMemory_;
-    QuoteBoard board_;
+    RefreshEndpoints m_endpoints;
+    PositionMemory m_positionMemory;
+    QuoteBoard m_board;
     QuoteFormats FFormats; // FDisplayFormat and FParseFormat, built once at creation
-    RefreshCycle refresh_;
+    RefreshCycle m_refresh;
     std::unique_ptr<WindowPositionStore> AppConfig;
 
     TD2Scene *ControlsScene = nullptr;
-    QHash<QString, TD2Object *> objects_;
-    std::array<TD2Text *, boardSlotCount> boardTexts_ = {};
+    QHash<QString, TD2Object *> m_objects;
+    std::array<TD2Text *, kBoardSlotCount> m_boardTexts = {};
     TD2AniIndicator *AniIndicator1 = nullptr;
     TD2BitmapButton *CloseButton = nullptr;
     TD2BitmapButton *MinimizeButton = nullptr;

@@ -38,7 +38,7 @@ constexpr FormObjectRow boardText(const char *name, int x, int y, int width, Boa
             .boardSlot = slot};
 }
 
-const auto layout = std::to_array<FormObjectRow>({
+const auto kLayout = std::to_array<FormObjectRow>({
     {.name = "BackgroundImage",
      .kind = Image,
      .x = 0,
@@ -101,7 +101,7 @@ const auto layout = std::to_array<FormObjectRow>({
 
 std::span<const FormObjectRow> zeloraFormLayout()
 {
-    return layout;
+    return kLayout;
 }
 
 } // namespace zelora

@@ -191,7 +191,7 @@ public:
     {
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name]
+                m_medians[run.run_name.function_name]
                     = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
@@ -199,9 +199,9 @@ public:
 
     void printRatio() const
     {
-        const auto ours = medians_.find("BM_QuotePass_Zelora");
-        const auto reference = medians_.find("BM_QuotePass_RapidJsonDom");
-        if (ours == medians_.end() || reference == medians_.end())
+        const auto ours = m_medians.find("BM_QuotePass_Zelora");
+        const auto reference = m_medians.find("BM_QuotePass_RapidJsonDom");
+        if (ours == m_medians.end() || reference == m_medians.end())
             return;
         const auto [oursReal, oursCpu] = ours->second;
         const auto [referenceReal, referenceCpu] = reference->second;
@@ -213,7 +213,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> medians_; // real, CPU (ns)
+    std::map<std::string, std::pair<double, double>> m_medians; // real, CPU (ns)
 };
 
 // Both passes must give the same board, or the comparison means nothing.

@@ -15,18 +15,18 @@ class PageWriter
 {
 public:
     explicit PageWriter(unsigned seed)
-        : random_(seed)
+        : m_random(seed)
     { }
 
-    std::string &out() { return out_; }
+    std::string &out() { return m_out; }
 
     double uniform(double low, double high)
     {
-        return std::uniform_real_distribution<double>(low, high)(random_);
+        return std::uniform_real_distribution<double>(low, high)(m_random);
     }
     int integer(int low, int high)
     {
-        return std::uniform_int_distribution<int>(low, high)(random_);
+        return std::uniform_int_distribution<int>(low, high)(m_random);
     }
 
     std::string fixed(double value, int decimals)
@@ -38,52 +38,52 @@ public:
 
     void css(std::size_t bytes)
     {
-        out_ += "<style type=\"text/css\">\n";
-        const std::size_t end = out_.size() + bytes;
-        for (int i = 0; out_.size() < end; ++i) {
-            out_ += ".piyasa-" + std::to_string(i) + " .kur td.deger, .piyasa-" + std::to_string(i)
+        m_out += "<style type=\"text/css\">\n";
+        const std::size_t end = m_out.size() + bytes;
+        for (int i = 0; m_out.size() < end; ++i) {
+            m_out += ".piyasa-" + std::to_string(i) + " .kur td.deger, .piyasa-" + std::to_string(i)
                 + ":hover{margin:0 " + std::to_string(integer(0, 20))
                 + "px;padding:" + std::to_string(integer(1, 9)) + "px 4px;color:#"
                 + std::to_string(integer(100, 999))
                 + ";font:12px/1.4 Arial,sans-serif;background:url(/img/bg" + std::to_string(i)
                 + ".png) no-repeat}\n";
         }
-        out_ += "</style>\n";
+        m_out += "</style>\n";
     }
 
     // Minified-looking script code with arrays, "var" statements and "];" of its own.
     void script(std::size_t bytes)
     {
-        out_ += "<script type=\"text/javascript\">\n";
-        const std::size_t end = out_.size() + bytes;
-        for (int i = 0; out_.size() < end; ++i) {
+        m_out += "<script type=\"text/javascript\">\n";
+        const std::size_t end = m_out.size() + bytes;
+        for (int i = 0; m_out.size() < end; ++i) {
             const std::string n = std::to_string(i);
-            out_ += "var $grafik" + n + " = [" + std::to_string(integer(1, 999)) + ","
+            m_out += "var $grafik" + n + " = [" + std::to_string(integer(1, 999)) + ","
                 + std::to_string(integer(1, 999)) + "];function f" + n
                 + "(a,b){var c=a.length>b?a.slice(0,b):a;if(c&&c.indexOf(\"$\")<0){return "
                   "document.getElementById('kur"
                 + n + "').innerHTML=c+'&nbsp;TL'}return null};\n";
         }
-        out_ += "</script>\n";
+        m_out += "</script>\n";
     }
 
     void markup(std::size_t bytes)
     {
-        out_ += "<table class=\"kur-tablosu\">\n";
-        const std::size_t end = out_.size() + bytes;
-        for (int i = 0; out_.size() < end; ++i) {
-            out_ += "<tr class=\"satir-" + std::to_string(i % 2) + "\"><td><a href=\"/doviz/kur-"
+        m_out += "<table class=\"kur-tablosu\">\n";
+        const std::size_t end = m_out.size() + bytes;
+        for (int i = 0; m_out.size() < end; ++i) {
+            m_out += "<tr class=\"satir-" + std::to_string(i % 2) + "\"><td><a href=\"/doviz/kur-"
                 + std::to_string(i) + "/\" title=\"Kur " + std::to_string(i) + "\">Kur "
                 + std::to_string(i) + "</a></td><td class=\"deger\">" + fixed(uniform(1, 50), 4)
                 + "</td><td class=\"deger\">" + fixed(uniform(1, 50), 4)
                 + "</td><td class=\"yuzde\">%" + fixed(uniform(-3, 3), 2) + "</td></tr>\n";
         }
-        out_ += "</table>\n";
+        m_out += "</table>\n";
     }
 
 private:
-    std::mt19937 random_;
-    std::string out_;
+    std::mt19937 m_random;
+    std::string m_out;
 };
 
 std::string symbolFor(int index)

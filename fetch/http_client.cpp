@@ -16,7 +16,7 @@ namespace zelora {
 namespace {
 
 // Bounds what the socket layer buffers between two reads; the parser bounds the rest.
-constexpr qint64 socketReadBuffer = 1024 * 1024;
+constexpr qint64 kSocketReadBuffer = 1024 * 1024;
 
 // IPv4 first; IPv6 only when the name has no IPv4 address.
 QHostAddress resolve(const QString &host)
@@ -55,8 +55,8 @@ bool sendAll(QTcpSocket &socket, const std::string &bytes, int silenceMs)
 
 bool HttpClient::request(const QString &method, const QString &url)
 {
-    statusCode_ = transportFailureStatus;
-    body_.clear();
+    m_statusCode = kTransportFailureStatus;
+    m_body.clear();
 
     const HttpUrl target = splitUrl(url.toStdString());
     const int port = portNumber(target);
@@ -71,10 +71,10 @@ bool HttpClient::request(const QString &method, const QString &url)
         headerLines.push_back(line.toStdString());
     const std::string requestBytes = buildRequest(method.toStdString(), target, headerLines);
 
-    const int silenceMs = int(silenceLimit_.count());
+    const int silenceMs = int(m_silenceLimit.count());
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    socket.setReadBufferSize(socketReadBuffer);
+    socket.setReadBufferSize(kSocketReadBuffer);
     socket.connectToHost(address, quint16(port));
     // Connecting has no limit of its own beyond the operating system's.
     if (!socket.waitForConnected(-1) || !sendAll(socket, requestBytes, silenceMs))
@@ -88,14 +88,14 @@ bool HttpClient::request(const QString &method, const QString &url)
             parser.finish(timedOut ? StreamEnd::TimedOut : StreamEnd::Closed);
             break;
         }
-        const QByteArray bytes = socket.read(socketReadBuffer);
+        const QByteArray bytes = socket.read(kSocketReadBuffer);
         parser.feed(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     }
     socket.abort(); // one request per connection, whatever the server's keep-alive says
 
-    statusCode_ = parser.status();
+    m_statusCode = parser.status();
     const std::string &body = parser.body();
-    body_ = QByteArray(body.data(), qsizetype(body.size()));
+    m_body = QByteArray(body.data(), qsizetype(body.size()));
     return parser.success();
 }
 

@@ -12,9 +12,9 @@ namespace zelora {
 class HttpClient
 {
 public:
-    static constexpr std::chrono::milliseconds defaultSilenceLimit {90000};
+    static constexpr std::chrono::milliseconds kDefaultSilenceLimit {90000};
     // The status of a request that never reached a server (unresolvable, refused, send failed).
-    static constexpr int transportFailureStatus = 500;
+    static constexpr int kTransportFailureStatus = 500;
 
     // Header lines ("Name: value") sent after the fixed ones, in this order.
     QStringList extraHeaders;
@@ -23,16 +23,16 @@ public:
     // that does the waiting. Returns whether a complete response arrived.
     bool request(const QString &method, const QString &url);
 
-    int statusCode() const { return statusCode_; }
-    const QByteArray &body() const { return body_; }
+    int statusCode() const { return m_statusCode; }
+    const QByteArray &body() const { return m_body; }
 
     // How long one wait for data may last. Tests shorten it; the product keeps the default.
-    void setSilenceLimit(std::chrono::milliseconds limit) { silenceLimit_ = limit; }
+    void setSilenceLimit(std::chrono::milliseconds limit) { m_silenceLimit = limit; }
 
 private:
-    std::chrono::milliseconds silenceLimit_ = defaultSilenceLimit;
-    int statusCode_ = 0;
-    QByteArray body_;
+    std::chrono::milliseconds m_silenceLimit = kDefaultSilenceLimit;
+    int m_statusCode = 0;
+    QByteArray m_body;
 };
 
 } // namespace zelora

@@ -6,7 +6,7 @@ namespace zelora {
 
 namespace {
 
-constexpr std::string_view userAgent = "Mozilla/4.0 (compatible; Synapse)";
+constexpr std::string_view kUserAgent = "Mozilla/4.0 (compatible; Synapse)";
 
 // The colon that starts the port: the last one, unless it sits inside an IPv6 literal's brackets.
 std::string_view::size_type portColon(std::string_view authority)
@@ -78,7 +78,7 @@ std::string buildRequest(std::string_view method, const HttpUrl &url,
     request += "Keep-Alive: 300\r\n";
     request += "Connection: keep-alive\r\n";
     request += "User-Agent: ";
-    request += userAgent;
+    request += kUserAgent;
     request += "\r\n";
     for (const auto &line : extraHeaderLines)
         request += line + "\r\n";

@@ -75,14 +75,14 @@ void HttpResponseParser::finish(StreamEnd how)
     if (isDone())
         return;
     // Only a body that runs until close can end with the stream; everything else was cut short.
-    state_ = (state_ == State::BodyUntilClose && how == StreamEnd::Closed) ? State::Done
+    m_state = (m_state == State::BodyUntilClose && how == StreamEnd::Closed) ? State::Done
                                                                            : State::Failed;
 }
 
 bool HttpResponseParser::isLineState() const
 {
-    return state_ == State::StatusLine || state_ == State::Headers || state_ == State::ChunkSize
-        || state_ == State::ChunkEnd;
+    return m_state == State::StatusLine || m_state == State::Headers || m_state == State::ChunkSize
+        || m_state == State::ChunkEnd;
 }
 
 std::size_t HttpResponseParser::consumeLine(std::string_view bytes)
@@ -90,59 +90,59 @@ std::size_t HttpResponseParser::consumeLine(std::string_view bytes)
     const auto newline = bytes.find('\n');
     const auto taken = newline == std::string_view::npos ? bytes.size() : newline;
     // One byte more than the limit may still be the CR of the line end.
-    if (line_.size() + taken > HttpLimits::maxLine + 1) {
-        state_ = State::Failed;
+    if (m_line.size() + taken > HttpLimits::kMaxLine + 1) {
+        m_state = State::Failed;
         return bytes.size();
     }
     if (newline == std::string_view::npos) {
-        line_.append(bytes);
-        if (line_.size() > HttpLimits::maxLine && line_.back() != '\r')
-            state_ = State::Failed;
+        m_line.append(bytes);
+        if (m_line.size() > HttpLimits::kMaxLine && m_line.back() != '\r')
+            m_state = State::Failed;
         return bytes.size();
     }
     std::string_view line = bytes.substr(0, newline);
-    if (!line_.empty()) {
-        line_.append(line);
-        line = line_;
+    if (!m_line.empty()) {
+        m_line.append(line);
+        line = m_line;
     }
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    if (line.size() > HttpLimits::maxLine)
-        state_ = State::Failed;
+    if (line.size() > HttpLimits::kMaxLine)
+        m_state = State::Failed;
     else
         onLine(line);
-    line_.clear();
+    m_line.clear();
     return newline + 1;
 }
 
 std::size_t HttpResponseParser::consumeBody(std::string_view bytes)
 {
-    if (state_ == State::BodyUntilClose) {
+    if (m_state == State::BodyUntilClose) {
         appendBody(bytes);
         return bytes.size();
     }
-    const auto taken = std::min(remaining_, bytes.size());
+    const auto taken = std::min(m_remaining, bytes.size());
     if (!appendBody(bytes.substr(0, taken)))
         return bytes.size();
-    remaining_ -= taken;
-    if (remaining_ == 0)
-        state_ = state_ == State::LengthBody ? State::Done : State::ChunkEnd;
+    m_remaining -= taken;
+    if (m_remaining == 0)
+        m_state = m_state == State::LengthBody ? State::Done : State::ChunkEnd;
     return taken;
 }
 
 bool HttpResponseParser::appendBody(std::string_view bytes)
 {
-    if (body_.size() + bytes.size() > HttpLimits::maxBody) {
-        state_ = State::Failed;
+    if (m_body.size() + bytes.size() > HttpLimits::kMaxBody) {
+        m_state = State::Failed;
         return false;
     }
-    body_.append(bytes);
+    m_body.append(bytes);
     return true;
 }
 
 void HttpResponseParser::onLine(std::string_view line)
 {
-    switch (state_) {
+    switch (m_state) {
     case State::StatusLine:
         onStatusAreaLine(line);
         break;
@@ -154,7 +154,7 @@ void HttpResponseParser::onLine(std::string_view line)
         break;
     case State::ChunkEnd:
         // The chunk's data must be followed by its line end and nothing else.
-        state_ = line.empty() ? State::ChunkSize : State::Failed;
+        m_state = line.empty() ? State::ChunkSize : State::Failed;
         break;
     default:
         break;
@@ -165,21 +165,21 @@ void HttpResponseParser::onStatusAreaLine(std::string_view line)
 {
     if (line.empty() || startsWithCaseless(line, "http/")) {
         if (!line.empty())
-            status_ = statusCode(line);
+            m_status = statusCode(line);
         // Empty lines and interim 100 responses may precede the status line, but not endlessly.
-        if (line.empty() || status_ == 100) {
-            if (++preambleLines_ > HttpLimits::maxHeaderLines)
-                state_ = State::Failed;
+        if (line.empty() || m_status == 100) {
+            if (++m_preambleLines > HttpLimits::kMaxHeaderLines)
+                m_state = State::Failed;
             return;
         }
-        state_ = State::Headers;
+        m_state = State::Headers;
         return;
     }
     // No status line: the server speaks without one, and that line already belongs to the body.
-    status_ = 0;
-    body_.assign(line);
-    body_ += "\r\n";
-    state_ = State::BodyUntilClose;
+    m_status = 0;
+    m_body.assign(line);
+    m_body += "\r\n";
+    m_state = State::BodyUntilClose;
 }
 
 void HttpResponseParser::onHeaderLine(std::string_view line)
@@ -188,8 +188,8 @@ void HttpResponseParser::onHeaderLine(std::string_view line)
         startBody();
         return;
     }
-    if (++headerLines_ > HttpLimits::maxHeaderLines) {
-        state_ = State::Failed;
+    if (++m_headerLines > HttpLimits::kMaxHeaderLines) {
+        m_state = State::Failed;
         return;
     }
     const auto colon = line.find(':');
@@ -203,33 +203,33 @@ void HttpResponseParser::onHeaderLine(std::string_view line)
             = std::from_chars(value.data(), value.data() + value.size(), length);
         if (!value.empty() && end == value.data() + value.size()) {
             // A length beyond what fits is over the body limit all the same.
-            remaining_ = error == std::errc() ? length : HttpLimits::maxBody + 1;
-            hasLength_ = true;
+            m_remaining = error == std::errc() ? length : HttpLimits::kMaxBody + 1;
+            m_hasLength = true;
         }
     } else if (equalsCaseless(name, "transfer-encoding")) {
-        chunked_ = chunked_ || containsCaseless(value, "chunked");
+        m_chunked = m_chunked || containsCaseless(value, "chunked");
     } else if (equalsCaseless(name, "content-type")) {
-        contentType_ = std::string(value);
+        m_contentType = std::string(value);
     } else if (equalsCaseless(name, "connection")) {
-        connectionClose_ = connectionClose_ || containsCaseless(value, "close");
+        m_connectionClose = m_connectionClose || containsCaseless(value, "close");
     }
 }
 
 void HttpResponseParser::startBody()
 {
-    if (status_ == 204 || status_ == 304) {
-        state_ = State::Done;
-    } else if (chunked_) {
-        remaining_ = 0;
-        state_ = State::ChunkSize;
-    } else if (!hasLength_) {
-        state_ = State::BodyUntilClose;
-    } else if (remaining_ > HttpLimits::maxBody) {
-        state_ = State::Failed;
+    if (m_status == 204 || m_status == 304) {
+        m_state = State::Done;
+    } else if (m_chunked) {
+        m_remaining = 0;
+        m_state = State::ChunkSize;
+    } else if (!m_hasLength) {
+        m_state = State::BodyUntilClose;
+    } else if (m_remaining > HttpLimits::kMaxBody) {
+        m_state = State::Failed;
     } else {
         // Reserve for the announced size, but not more than a claim that costs the server nothing.
-        body_.reserve(std::min<std::size_t>(remaining_, 4u * 1024 * 1024));
-        state_ = remaining_ == 0 ? State::Done : State::LengthBody;
+        m_body.reserve(std::min<std::size_t>(m_remaining, 4u * 1024 * 1024));
+        m_state = m_remaining == 0 ? State::Done : State::LengthBody;
     }
 }
 
@@ -241,27 +241,27 @@ void HttpResponseParser::onChunkSizeLine(std::string_view line)
     while (digits < line.size() && isHexDigit(line[digits])) {
         const char c = lower(line[digits]);
         size = size * 16 + std::size_t(c <= '9' ? c - '0' : c - 'a' + 10);
-        if (size > HttpLimits::maxBody) {
-            state_ = State::Failed;
+        if (size > HttpLimits::kMaxBody) {
+            m_state = State::Failed;
             return;
         }
         ++digits;
     }
     const auto rest = trimmed(line.substr(digits));
     if (digits == 0 || !(rest.empty() || rest.front() == ';')) {
-        state_ = State::Failed; // a broken chunk
+        m_state = State::Failed; // a broken chunk
         return;
     }
     if (size == 0) {
-        state_ = State::Done; // trailers are not read
+        m_state = State::Done; // trailers are not read
         return;
     }
-    if (body_.size() + size > HttpLimits::maxBody) {
-        state_ = State::Failed;
+    if (m_body.size() + size > HttpLimits::kMaxBody) {
+        m_state = State::Failed;
         return;
     }
-    remaining_ = size;
-    state_ = State::ChunkData;
+    m_remaining = size;
+    m_state = State::ChunkData;
 }
 
 } // namespace zelora

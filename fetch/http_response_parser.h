@@ -14,9 +14,9 @@ enum class StreamEnd { Closed, TimedOut };
 // Limits that keep any server from exhausting memory or keeping the reader busy for ever.
 struct HttpLimits
 {
-    static constexpr std::size_t maxBody = 64u * 1024 * 1024;
-    static constexpr std::size_t maxLine = 64u * 1024;
-    static constexpr int maxHeaderLines = 1000;
+    static constexpr std::size_t kMaxBody = 64u * 1024 * 1024;
+    static constexpr std::size_t kMaxLine = 64u * 1024;
+    static constexpr int kMaxHeaderLines = 1000;
 };
 
 class HttpResponseParser
@@ -28,12 +28,12 @@ public:
     void finish(StreamEnd how);
 
     // True once the outcome is known: stop reading and close the connection.
-    bool isDone() const { return state_ == State::Done || state_ == State::Failed; }
-    bool success() const { return state_ == State::Done; }
-    int status() const { return status_; }
-    const std::string &body() const { return body_; }
-    const std::string &contentType() const { return contentType_; }
-    bool connectionClose() const { return connectionClose_; }
+    bool isDone() const { return m_state == State::Done || m_state == State::Failed; }
+    bool success() const { return m_state == State::Done; }
+    int status() const { return m_status; }
+    const std::string &body() const { return m_body; }
+    const std::string &contentType() const { return m_contentType; }
+    bool connectionClose() const { return m_connectionClose; }
 
 private:
     enum class State {
@@ -58,17 +58,17 @@ private:
     bool appendBody(std::string_view bytes);
     bool isLineState() const;
 
-    State state_ = State::StatusLine;
-    int status_ = 0;
-    std::string line_;
-    std::string body_;
-    std::string contentType_;
-    bool connectionClose_ = false;
-    bool chunked_ = false;
-    bool hasLength_ = false;
-    std::size_t remaining_ = 0; // of the Content-Length body or of the current chunk
-    int preambleLines_ = 0;
-    int headerLines_ = 0;
+    State m_state = State::StatusLine;
+    int m_status = 0;
+    std::string m_line;
+    std::string m_body;
+    std::string m_contentType;
+    bool m_connectionClose = false;
+    bool m_chunked = false;
+    bool m_hasLength = false;
+    std::size_t m_remaining = 0; // of the Content-Length body or of the current chunk
+    int m_preambleLines = 0;
+    int m_headerLines = 0;
 };
 
 } // namespace zelora

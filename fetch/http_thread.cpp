@@ -12,7 +12,7 @@ THTTPThread::~THTTPThread()
 {
     // The run never waits for this thread, so waiting here cannot deadlock. The completion it may
     // have posted goes with this object: a deleted QObject's posted events are discarded.
-    terminated_.store(true, std::memory_order_release);
+    m_terminated.store(true, std::memory_order_release);
     wait();
 }
 
@@ -21,7 +21,7 @@ void THTTPThread::run()
     if (!Referer.isEmpty())
         HTTP.extraHeaders.append(QStringLiteral("Referer: ") + Referer);
     Success = HTTP.request(Method, URL);
-    terminated_.store(true, std::memory_order_release);
+    m_terminated.store(true, std::memory_order_release);
     // Hand the completion to the thread this object lives on, without waiting for it to run there.
     QMetaObject::invokeMethod(this, &THTTPThread::runCompletion, Qt::QueuedConnection);
 }
@@ -37,8 +37,8 @@ void THTTPThread::abandon()
     OnCompleted = nullptr;
     // Count and connect first: a run that ends right after the check below still counts down
     // (once) and still deletes the worker.
-    countedAsAbandoned_.store(true);
-    ++abandonedRunning_;
+    m_countedAsAbandoned.store(true);
+    ++m_abandonedRunning;
     connect(this, &QThread::finished, this, &THTTPThread::stopCountingAsAbandoned,
             Qt::DirectConnection);
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -50,8 +50,8 @@ void THTTPThread::abandon()
 
 void THTTPThread::stopCountingAsAbandoned()
 {
-    if (countedAsAbandoned_.exchange(false))
-        --abandonedRunning_;
+    if (m_countedAsAbandoned.exchange(false))
+        --m_abandonedRunning;
 }
 
 } // namespace zelora

@@ -35,7 +35,7 @@ public:
     bool Success = false;
 
     // Set by the worker when its request has returned.
-    bool isTerminated() const { return terminated_.load(std::memory_order_acquire); }
+    bool isTerminated() const { return m_terminated.load(std::memory_order_acquire); }
 
     // Gives the worker up without waiting: its completion never runs, and it deletes itself once
     // its run has ended (if the event loop of its owner's thread is still running then).
@@ -43,7 +43,7 @@ public:
 
     // Abandoned workers whose run has not ended yet. While there are any, the process must end
     // without tearing Qt down underneath them (see std::_Exit in the program's entry).
-    static int abandonedStillRunning() { return abandonedRunning_.load(); }
+    static int abandonedStillRunning() { return m_abandonedRunning.load(); }
 
 protected:
     void run() override;
@@ -52,9 +52,9 @@ private:
     void runCompletion();
     void stopCountingAsAbandoned();
 
-    std::atomic<bool> terminated_ {false};
-    std::atomic<bool> countedAsAbandoned_ {false};
-    static inline std::atomic<int> abandonedRunning_ {0};
+    std::atomic<bool> m_terminated {false};
+    std::atomic<bool> m_countedAsAbandoned {false};
+    static inline std::atomic<int> m_abandonedRunning {0};
 };
 
 } // namespace zelora

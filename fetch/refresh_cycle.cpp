@@ -8,9 +8,9 @@ namespace zelora {
 
 namespace {
 
-constexpr int loaderInterval = 1000;
-constexpr int refreshInterval = 60000;
-constexpr int okStatus = 200;
+constexpr int kLoaderInterval = 1000;
+constexpr int kRefreshInterval = 60000;
+constexpr int kOkStatus = 200;
 
 unsigned tickCountSeed()
 {
@@ -21,12 +21,12 @@ unsigned tickCountSeed()
 
 RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, QObject *parent)
     : QObject(parent)
-    , view_(view)
-    , endpoints_(std::move(endpoints))
-    , random_(tickCountSeed())
+    , m_view(view)
+    , m_endpoints(std::move(endpoints))
+    , m_random(tickCountSeed())
 {
-    LoaderTimer.setInterval(loaderInterval);
-    RefreshTimer.setInterval(refreshInterval);
+    LoaderTimer.setInterval(kLoaderInterval);
+    RefreshTimer.setInterval(kRefreshInterval);
     connect(&LoaderTimer, &QTimer::timeout, this, &RefreshCycle::LoaderTimerTimer);
     connect(&RefreshTimer, &QTimer::timeout, this, &RefreshCycle::RefreshTimerTimer);
 }
@@ -49,20 +49,20 @@ void RefreshCycle::start()
 QString RefreshCycle::counterUrl() const
 {
     // Without a scheme, so that plain http on port 80 applies.
-    return endpoints_.counterHost + QStringLiteral("/swidget/zeloratakip.gif");
+    return m_endpoints.counterHost + QStringLiteral("/swidget/zeloratakip.gif");
 }
 
 QString RefreshCycle::counterReferer() const
 {
-    return QStringLiteral("http://") + endpoints_.siteHost + QStringLiteral("/?ref=windows64");
+    return QStringLiteral("http://") + m_endpoints.siteHost + QStringLiteral("/?ref=windows64");
 }
 
 QString RefreshCycle::quoteUrl()
 {
     // Only defeats caches between widget and server.
     std::uniform_int_distribution<int> draw(0, 2147483646);
-    return QStringLiteral("http://") + endpoints_.quoteHost + QStringLiteral("/altin/?rand=")
-        + QString::number(draw(random_));
+    return QStringLiteral("http://") + m_endpoints.quoteHost + QStringLiteral("/altin/?rand=")
+        + QString::number(draw(m_random));
 }
 
 void RefreshCycle::LoaderTimerTimer()
@@ -79,7 +79,7 @@ void RefreshCycle::RefreshTimerTimer()
 void RefreshCycle::RefreshQuotes()
 {
     RefreshTimer.stop();
-    view_.ShowBusy();
+    m_view.ShowBusy();
     // A previous request of a kind that has not returned yet ends the refresh there.
     if (!releaseIfReturned(FCounterThread)) {
         RefreshTimer.start();
@@ -91,7 +91,7 @@ void RefreshCycle::RefreshQuotes()
         return;
     }
     FQuoteThread = startWorker(quoteUrl(), QString(), &RefreshCycle::QuoteThreadDone);
-    view_.setStatusText(QStringLiteral("Bağlantı kuruluyor..."));
+    m_view.setStatusText(QStringLiteral("Bağlantı kuruluyor..."));
     RefreshTimer.start(); // restarts the interval: a manual refresh postpones the next one
 }
 
@@ -122,11 +122,11 @@ void RefreshCycle::releaseQuoteWorker()
 
 void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
 {
-    if (worker->Success && worker->HTTP.statusCode() == okStatus)
-        view_.ProcessQuotePage(worker->HTTP.body());
+    if (worker->Success && worker->HTTP.statusCode() == kOkStatus)
+        m_view.ProcessQuotePage(worker->HTTP.body());
     else
-        view_.setStatusText(QStringLiteral("Hata Oluştu"));
-    view_.HideBusy();
+        m_view.setStatusText(QStringLiteral("Hata Oluştu"));
+    m_view.HideBusy();
     emit quoteCompleted();
 }
 

@@ -72,9 +72,9 @@ private:
     THTTPThread *startWorker(const QString &url, const QString &referer,
                              void (RefreshCycle::*completion)(THTTPThread *));
 
-    RefreshView &view_;
-    RefreshEndpoints endpoints_;
-    std::minstd_rand random_;
+    RefreshView &m_view;
+    RefreshEndpoints m_endpoints;
+    std::minstd_rand m_random;
 };
 
 } // namespace zelora

@@ -33,7 +33,7 @@ Outcome run(std::string_view bytes, std::uint32_t splitSeed, zelora::StreamEnd e
     }
     const bool doneBeforeEnd = parser.isDone();
     parser.finish(end);
-    if (!parser.isDone() || parser.body().size() > zelora::HttpLimits::maxBody)
+    if (!parser.isDone() || parser.body().size() > zelora::HttpLimits::kMaxBody)
         std::abort();
     return {doneBeforeEnd, parser.success(), parser.status(), parser.body().size()};
 }

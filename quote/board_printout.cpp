@@ -42,7 +42,7 @@ std::string colorText(Argb color)
 std::string printBoard(const QuoteBoard &board)
 {
     std::string out;
-    for (int i = 0; i < boardSlotCount; ++i) {
+    for (int i = 0; i < kBoardSlotCount; ++i) {
         const auto slot = static_cast<BoardSlot>(i);
         const TextSlot &text = board.slot(slot);
         appendEscaped(out, slotName(slot));

@@ -14,25 +14,25 @@ public:
     {
         if (text.empty())
             return {};
-        if (text.size() > left_)
+        if (text.size() > m_left)
             grow(text.size());
-        char *copy = cursor_;
+        char *copy = m_cursor;
         std::memcpy(copy, text.data(), text.size());
-        cursor_ += text.size();
-        left_ -= text.size();
+        m_cursor += text.size();
+        m_left -= text.size();
         return {copy, text.size()};
     }
 
     // Keeps the largest block for reuse.
     void clear()
     {
-        if (blocks_.empty())
+        if (m_blocks.empty())
             return;
-        Block largest = std::move(blocks_.back());
-        blocks_.clear();
-        cursor_ = largest.data.get();
-        left_ = largest.size;
-        blocks_.push_back(std::move(largest));
+        Block largest = std::move(m_blocks.back());
+        m_blocks.clear();
+        m_cursor = largest.data.get();
+        m_left = largest.size;
+        m_blocks.push_back(std::move(largest));
     }
 
 private:
@@ -46,19 +46,19 @@ private:
     {
         constexpr std::size_t kFirstBlock = 4096;
         const std::size_t size
-            = std::max(needed, blocks_.empty() ? kFirstBlock : blocks_.back().size * 2);
-        blocks_.push_back({std::make_unique<char[]>(size), size});
-        cursor_ = blocks_.back().data.get();
-        left_ = size;
+            = std::max(needed, m_blocks.empty() ? kFirstBlock : m_blocks.back().size * 2);
+        m_blocks.push_back({std::make_unique<char[]>(size), size});
+        m_cursor = m_blocks.back().data.get();
+        m_left = size;
     }
 
-    std::vector<Block> blocks_;
-    char *cursor_ = nullptr;
-    std::size_t left_ = 0;
+    std::vector<Block> m_blocks;
+    char *m_cursor = nullptr;
+    std::size_t m_left = 0;
 };
 
 JsonDocument::JsonDocument()
-    : strings_(std::make_unique<StringArena>())
+    : m_strings(std::make_unique<StringArena>())
 { }
 JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument &&) noexcept = default;
@@ -66,42 +66,42 @@ JsonDocument &JsonDocument::operator=(JsonDocument &&) noexcept = default;
 
 void JsonDocument::clear()
 {
-    nodes_.clear();
-    strings_->clear();
+    m_nodes.clear();
+    m_strings->clear();
 }
 
 JsonKind JsonValue::kind() const
 {
-    return document_->nodes_[index_].kind;
+    return m_document->m_nodes[m_index].kind;
 }
 
 bool JsonValue::boolean() const
 {
-    const auto &node = document_->nodes_[index_];
+    const auto &node = m_document->m_nodes[m_index];
     return node.kind == JsonKind::Boolean && node.integer != 0;
 }
 
 std::int64_t JsonValue::integer() const
 {
-    const auto &node = document_->nodes_[index_];
+    const auto &node = m_document->m_nodes[m_index];
     return node.kind == JsonKind::Integer ? node.integer : 0;
 }
 
 std::int64_t JsonValue::fixedUnits() const
 {
-    const auto &node = document_->nodes_[index_];
+    const auto &node = m_document->m_nodes[m_index];
     return node.kind == JsonKind::Fixed ? node.integer : 0;
 }
 
 double JsonValue::real() const
 {
-    const auto &node = document_->nodes_[index_];
+    const auto &node = m_document->m_nodes[m_index];
     return node.kind == JsonKind::Double ? node.real : 0.0;
 }
 
 std::string_view JsonValue::string() const
 {
-    const auto &node = document_->nodes_[index_];
+    const auto &node = m_document->m_nodes[m_index];
     if (node.kind != JsonKind::String)
         return {};
     return {node.text.data, node.text.size};
@@ -109,12 +109,12 @@ std::string_view JsonValue::string() const
 
 std::string_view JsonValue::name() const
 {
-    return document_->nodes_[index_].name;
+    return m_document->m_nodes[m_index].name;
 }
 
 std::size_t JsonValue::size() const
 {
-    return document_->nodes_[index_].count;
+    return m_document->m_nodes[m_index].count;
 }
 
 std::optional<JsonValue> JsonValue::member(std::string_view name) const
@@ -131,51 +131,51 @@ std::optional<JsonValue> JsonValue::member(std::string_view name) const
 
 JsonValue::Iterator &JsonValue::Iterator::operator++()
 {
-    index_ = document_->nodes_[index_].end;
+    m_index = m_document->m_nodes[m_index].end;
     return *this;
 }
 
 JsonValue::Iterator JsonValue::begin() const
 {
-    return Iterator(*document_, index_ + 1);
+    return Iterator(*m_document, m_index + 1);
 }
 
 JsonValue::Iterator JsonValue::end() const
 {
-    return Iterator(*document_, document_->nodes_[index_].end);
+    return Iterator(*m_document, m_document->m_nodes[m_index].end);
 }
 
 JsonDocumentBuilder::JsonDocumentBuilder(JsonDocument &document)
-    : document_(document)
+    : m_document(document)
 {
-    open_.reserve(kMaxJsonDepth + 1);
+    m_open.reserve(kMaxJsonDepth + 1);
 }
 
 void JsonDocumentBuilder::reset()
 {
-    document_.clear();
-    open_.clear();
-    pendingName_ = {};
+    m_document.clear();
+    m_open.clear();
+    m_pendingName = {};
 }
 
 JsonDocument::Node &JsonDocumentBuilder::addNode(JsonKind kind)
 {
-    if (!open_.empty())
-        ++document_.nodes_[open_.back()].count;
-    const auto index = static_cast<std::uint32_t>(document_.nodes_.size());
-    JsonDocument::Node &node = document_.nodes_.emplace_back();
+    if (!m_open.empty())
+        ++m_document.m_nodes[m_open.back()].count;
+    const auto index = static_cast<std::uint32_t>(m_document.m_nodes.size());
+    JsonDocument::Node &node = m_document.m_nodes.emplace_back();
     node.kind = kind;
     node.end = index + 1;
     node.count = 0;
-    node.name = pendingName_;
+    node.name = m_pendingName;
     node.integer = 0;
-    pendingName_ = {};
+    m_pendingName = {};
     return node;
 }
 
 std::string_view JsonDocumentBuilder::keep(std::string_view text, TextOrigin origin)
 {
-    return origin == TextOrigin::Source ? text : document_.strings_->store(text);
+    return origin == TextOrigin::Source ? text : m_document.m_strings->store(text);
 }
 
 void JsonDocumentBuilder::onNull()
@@ -212,13 +212,13 @@ void JsonDocumentBuilder::onString(std::string_view text, TextOrigin origin)
 void JsonDocumentBuilder::onBeginArray()
 {
     addNode(JsonKind::Array);
-    open_.push_back(static_cast<std::uint32_t>(document_.nodes_.size() - 1));
+    m_open.push_back(static_cast<std::uint32_t>(m_document.m_nodes.size() - 1));
 }
 
 void JsonDocumentBuilder::onBeginObject()
 {
     addNode(JsonKind::Object);
-    open_.push_back(static_cast<std::uint32_t>(document_.nodes_.size() - 1));
+    m_open.push_back(static_cast<std::uint32_t>(m_document.m_nodes.size() - 1));
 }
 
 void JsonDocumentBuilder::onEndArray()
@@ -232,13 +232,13 @@ void JsonDocumentBuilder::onEndObject()
 
 void JsonDocumentBuilder::closeContainer()
 {
-    document_.nodes_[open_.back()].end = static_cast<std::uint32_t>(document_.nodes_.size());
-    open_.pop_back();
+    m_document.m_nodes[m_open.back()].end = static_cast<std::uint32_t>(m_document.m_nodes.size());
+    m_open.pop_back();
 }
 
 void JsonDocumentBuilder::onMemberName(std::string_view name, TextOrigin origin)
 {
-    pendingName_ = keep(name, origin);
+    m_pendingName = keep(name, origin);
 }
 
 std::optional<JsonDocument> readJsonDocument(std::string_view text)

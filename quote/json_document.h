@@ -20,8 +20,8 @@ class JsonValue
 {
 public:
     JsonValue(const JsonDocument &document, std::uint32_t index)
-        : document_(&document)
-        , index_(index)
+        : m_document(&document)
+        , m_index(index)
     { }
 
     JsonKind kind() const;
@@ -40,24 +40,24 @@ public:
     {
     public:
         Iterator(const JsonDocument &document, std::uint32_t index)
-            : document_(&document)
-            , index_(index)
+            : m_document(&document)
+            , m_index(index)
         { }
-        JsonValue operator*() const { return JsonValue(*document_, index_); }
+        JsonValue operator*() const { return JsonValue(*m_document, m_index); }
         Iterator &operator++();
-        bool operator==(const Iterator &other) const { return index_ == other.index_; }
+        bool operator==(const Iterator &other) const { return m_index == other.m_index; }
 
     private:
-        const JsonDocument *document_;
-        std::uint32_t index_;
+        const JsonDocument *m_document;
+        std::uint32_t m_index;
     };
     // The elements or members, in reading order.
     Iterator begin() const;
     Iterator end() const;
 
 private:
-    const JsonDocument *document_;
-    std::uint32_t index_;
+    const JsonDocument *m_document;
+    std::uint32_t m_index;
 };
 
 class JsonDocument
@@ -68,7 +68,7 @@ public:
     JsonDocument(JsonDocument &&) noexcept;
     JsonDocument &operator=(JsonDocument &&) noexcept;
 
-    bool isEmpty() const { return nodes_.empty(); }
+    bool isEmpty() const { return m_nodes.empty(); }
     JsonValue root() const { return JsonValue(*this, 0); }
     void clear();
 
@@ -97,8 +97,8 @@ private:
 
     class StringArena;
 
-    std::vector<Node> nodes_;
-    std::unique_ptr<StringArena> strings_;
+    std::vector<Node> m_nodes;
+    std::unique_ptr<StringArena> m_strings;
 };
 
 // Builds a JsonDocument from reading events; strings that live in the reader's scratch buffer are
@@ -128,9 +128,9 @@ private:
     void closeContainer();
     std::string_view keep(std::string_view text, TextOrigin origin);
 
-    JsonDocument &document_;
-    std::vector<std::uint32_t> open_;
-    std::string_view pendingName_;
+    JsonDocument &m_document;
+    std::vector<std::uint32_t> m_open;
+    std::string_view m_pendingName;
 };
 
 // The whole text read as a document; empty when the text is not readable. The document refers to

@@ -161,23 +161,23 @@ class LenientReader
 {
 public:
     LenientReader(std::string_view text, JsonEvents &events)
-        : pos_(text.data())
-        , end_(text.data() + text.size())
-        , events_(events)
+        : m_pos(text.data())
+        , m_end(text.data() + text.size())
+        , m_events(events)
     { }
 
     bool readDocument() { return readValue(0, Context::TopLevel) && skipBlanks(); }
 
 private:
-    bool atEnd() const { return pos_ == end_; }
+    bool atEnd() const { return m_pos == m_end; }
 
     // Blanks and comments; false on a '/' that starts no comment.
     bool skipBlanks()
     {
         while (!atEnd()) {
-            const char c = *pos_;
+            const char c = *m_pos;
             if (isBlank(c)) {
-                ++pos_;
+                ++m_pos;
             } else if (c == '/') {
                 if (!skipComment())
                     return false;
@@ -190,15 +190,15 @@ private:
 
     bool skipComment()
     {
-        const std::string_view rest(pos_, static_cast<std::size_t>(end_ - pos_));
+        const std::string_view rest(m_pos, static_cast<std::size_t>(m_end - m_pos));
         if (rest.starts_with("/*")) {
             const auto close = rest.find("*/", 2);
-            pos_ = close == std::string_view::npos ? end_ : pos_ + close + 2;
+            m_pos = close == std::string_view::npos ? m_end : m_pos + close + 2;
             return true;
         }
         if (rest.starts_with("//")) {
             const auto lineEnd = rest.find('\n', 2);
-            pos_ = lineEnd == std::string_view::npos ? end_ : pos_ + lineEnd + 1;
+            m_pos = lineEnd == std::string_view::npos ? m_end : m_pos + lineEnd + 1;
             return true;
         }
         return false;
@@ -208,7 +208,7 @@ private:
     {
         if (level > kMaxJsonDepth || !skipBlanks() || atEnd())
             return false;
-        const char c = *pos_;
+        const char c = *m_pos;
         if (c == '"' || c == '\'')
             return readStringValue();
         if (c == '[')
@@ -225,70 +225,70 @@ private:
 
     bool readArray(int level)
     {
-        ++pos_;
-        events_.onBeginArray();
+        ++m_pos;
+        m_events.onBeginArray();
         while (true) {
             if (!skipBlanks() || atEnd())
                 return false;
-            if (*pos_ == ']')
+            if (*m_pos == ']')
                 break;
             if (!readValue(level + 1, Context::Array) || !skipBlanks() || atEnd())
                 return false;
-            if (*pos_ == ',')
-                ++pos_;
-            else if (*pos_ != ']')
+            if (*m_pos == ',')
+                ++m_pos;
+            else if (*m_pos != ']')
                 return false;
         }
-        ++pos_;
-        events_.onEndArray();
+        ++m_pos;
+        m_events.onEndArray();
         return true;
     }
 
     bool readObject(int level)
     {
-        ++pos_;
-        events_.onBeginObject();
+        ++m_pos;
+        m_events.onBeginObject();
         while (true) {
             if (!skipBlanks() || atEnd())
                 return false;
-            if (*pos_ == '}')
+            if (*m_pos == '}')
                 break;
             if (!readMemberName() || !readValue(level + 1, Context::Object) || !skipBlanks()
                 || atEnd())
                 return false;
-            if (*pos_ == ',')
-                ++pos_;
-            else if (*pos_ != '}')
+            if (*m_pos == ',')
+                ++m_pos;
+            else if (*m_pos != '}')
                 return false;
         }
-        ++pos_;
-        events_.onEndObject();
+        ++m_pos;
+        m_events.onEndObject();
         return true;
     }
 
     bool readMemberName()
     {
-        const char c = *pos_;
+        const char c = *m_pos;
         if (c == '"' || c == '\'') {
             std::string_view name;
             TextOrigin origin {};
             if (!readString(name, origin))
                 return false;
-            events_.onMemberName(name, origin);
-            if (!skipBlanks() || atEnd() || *pos_ != ':')
+            m_events.onMemberName(name, origin);
+            if (!skipBlanks() || atEnd() || *m_pos != ':')
                 return false;
-            ++pos_;
+            ++m_pos;
             return true;
         }
         if (isForbiddenNameStart(c))
             return false;
         // An unquoted name is everything up to the next ':', taken verbatim.
-        const std::string_view rest(pos_, static_cast<std::size_t>(end_ - pos_));
+        const std::string_view rest(m_pos, static_cast<std::size_t>(m_end - m_pos));
         const auto colon = rest.find(':');
         if (colon == std::string_view::npos)
             return false;
-        events_.onMemberName(rest.substr(0, colon), TextOrigin::Source);
-        pos_ += colon + 1;
+        m_events.onMemberName(rest.substr(0, colon), TextOrigin::Source);
+        m_pos += colon + 1;
         return true;
     }
 
@@ -298,38 +298,38 @@ private:
         TextOrigin origin {};
         if (!readString(text, origin))
             return false;
-        events_.onString(text, origin);
+        m_events.onString(text, origin);
         return true;
     }
 
     bool readString(std::string_view &text, TextOrigin &origin)
     {
-        const char quote = *pos_++;
-        const char *start = pos_;
-        while (pos_ != end_ && *pos_ != quote && *pos_ != '\\')
-            ++pos_;
+        const char quote = *m_pos++;
+        const char *start = m_pos;
+        while (m_pos != m_end && *m_pos != quote && *m_pos != '\\')
+            ++m_pos;
         if (atEnd())
             return false;
-        if (*pos_ == quote) {
-            text = std::string_view(start, static_cast<std::size_t>(pos_ - start));
+        if (*m_pos == quote) {
+            text = std::string_view(start, static_cast<std::size_t>(m_pos - start));
             origin = TextOrigin::Source;
-            ++pos_;
+            ++m_pos;
             return true;
         }
-        scratch_.assign(start, pos_);
-        while (*pos_ != quote) {
-            ++pos_;
+        m_scratch.assign(start, m_pos);
+        while (*m_pos != quote) {
+            ++m_pos;
             if (!readEscape())
                 return false;
-            const char *run = pos_;
-            while (pos_ != end_ && *pos_ != quote && *pos_ != '\\')
-                ++pos_;
+            const char *run = m_pos;
+            while (m_pos != m_end && *m_pos != quote && *m_pos != '\\')
+                ++m_pos;
             if (atEnd())
                 return false;
-            scratch_.append(run, pos_);
+            m_scratch.append(run, m_pos);
         }
-        ++pos_;
-        text = scratch_;
+        ++m_pos;
+        text = m_scratch;
         origin = TextOrigin::Scratch;
         return true;
     }
@@ -338,22 +338,22 @@ private:
     {
         if (atEnd())
             return false;
-        const char c = *pos_++;
+        const char c = *m_pos++;
         switch (c) {
         case 'b':
-            scratch_ += '\b';
+            m_scratch += '\b';
             return true;
         case 'f':
-            scratch_ += '\f';
+            m_scratch += '\f';
             return true;
         case 'n':
-            scratch_ += '\n';
+            m_scratch += '\n';
             return true;
         case 'r':
-            scratch_ += '\r';
+            m_scratch += '\r';
             return true;
         case 't':
-            scratch_ += '\t';
+            m_scratch += '\t';
             return true;
         case 'u':
             return readUnicodeEscape();
@@ -361,11 +361,11 @@ private:
             char32_t code = 0;
             if (!readHex(2, code))
                 return false;
-            appendUtf8(scratch_, code);
+            appendUtf8(m_scratch, code);
             return true;
         }
         default:
-            scratch_ += c;
+            m_scratch += c;
             return true;
         }
     }
@@ -376,7 +376,7 @@ private:
         for (int i = 0; i < count; ++i) {
             if (atEnd())
                 return false;
-            const int digit = hexValue(*pos_++);
+            const int digit = hexValue(*m_pos++);
             if (digit < 0)
                 return false;
             code = code * 16 + static_cast<char32_t>(digit);
@@ -391,75 +391,75 @@ private:
         char32_t unit = 0;
         if (!readHex(4, unit))
             return false;
-        if (isHighSurrogate(unit) && end_ - pos_ >= 6 && pos_[0] == '\\' && pos_[1] == 'u') {
-            const char *save = pos_;
-            pos_ += 2;
+        if (isHighSurrogate(unit) && m_end - m_pos >= 6 && m_pos[0] == '\\' && m_pos[1] == 'u') {
+            const char *save = m_pos;
+            m_pos += 2;
             char32_t low = 0;
             if (readHex(4, low) && isLowSurrogate(low)) {
-                appendUtf8(scratch_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                appendUtf8(m_scratch, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 return true;
             }
-            pos_ = save;
+            m_pos = save;
         }
         const bool surrogate = isHighSurrogate(unit) || isLowSurrogate(unit);
-        appendUtf8(scratch_, surrogate ? kReplacementCharacter : unit);
+        appendUtf8(m_scratch, surrogate ? kReplacementCharacter : unit);
         return true;
     }
 
     void readNumber()
     {
-        const char *start = pos_;
+        const char *start = m_pos;
         bool hasPoint = false;
         bool hasExponent = false;
-        for (; pos_ != end_ && isNumberChar(*pos_); ++pos_) {
-            hasPoint = hasPoint || *pos_ == '.';
-            hasExponent = hasExponent || *pos_ == 'e' || *pos_ == 'E';
+        for (; m_pos != m_end && isNumberChar(*m_pos); ++m_pos) {
+            hasPoint = hasPoint || *m_pos == '.';
+            hasExponent = hasExponent || *m_pos == 'e' || *m_pos == 'E';
         }
-        const std::string_view token(start, static_cast<std::size_t>(pos_ - start));
+        const std::string_view token(start, static_cast<std::size_t>(m_pos - start));
         if (!hasPoint && !hasExponent) {
             std::int64_t value = 0;
             if (integerPrefix(token, value)) {
-                events_.onInteger(value);
+                m_events.onInteger(value);
                 return;
             }
         } else if (hasPoint && !hasExponent && decimalsAfterPoint(token) <= 4) {
             std::int64_t units = 0;
             if (fixedPrefix(token, units)) {
-                events_.onFixed(units);
+                m_events.onFixed(units);
                 return;
             }
         }
         // Also the integers and fixed-point values too large for 64 bits.
-        events_.onDouble(doublePrefix(token));
+        m_events.onDouble(doublePrefix(token));
     }
 
     // A value that starts with none of the value characters: a word up to the container's next
     // separator (or the end of the text at the top level), without its trailing blanks.
     void readBareWord(Context context)
     {
-        const char *start = pos_;
+        const char *start = m_pos;
         if (context == Context::TopLevel) {
-            pos_ = end_;
+            m_pos = m_end;
         } else {
             const char close = context == Context::Array ? ']' : '}';
-            while (pos_ != end_ && *pos_ != ',' && *pos_ != close)
-                ++pos_;
+            while (m_pos != m_end && *m_pos != ',' && *m_pos != close)
+                ++m_pos;
         }
-        std::string_view word(start, static_cast<std::size_t>(pos_ - start));
+        std::string_view word(start, static_cast<std::size_t>(m_pos - start));
         while (!word.empty() && isBlank(word.back()))
             word.remove_suffix(1);
         if (word == "true" || word == "false")
-            events_.onBoolean(word == "true");
+            m_events.onBoolean(word == "true");
         else if (word == "null")
-            events_.onNull();
+            m_events.onNull();
         else
-            events_.onString(word, TextOrigin::Source);
+            m_events.onString(word, TextOrigin::Source);
     }
 
-    const char *pos_;
-    const char *end_;
-    JsonEvents &events_;
-    std::string scratch_;
+    const char *m_pos;
+    const char *m_end;
+    JsonEvents &m_events;
+    std::string m_scratch;
 };
 
 } // namespace

@@ -23,34 +23,34 @@ class NumberScanner
 {
 public:
     explicit NumberScanner(std::string_view text)
-        : text_(text)
+        : m_text(text)
     { }
 
-    bool atEnd() const { return pos_ == text_.size(); }
+    bool atEnd() const { return m_pos == m_text.size(); }
     bool take(char c)
     {
-        if (atEnd() || text_[pos_] != c)
+        if (atEnd() || m_text[m_pos] != c)
             return false;
-        ++pos_;
+        ++m_pos;
         return true;
     }
     // Appends the digits that follow to out and returns how many there were.
     std::size_t takeDigits(std::string &out)
     {
-        const auto start = pos_;
-        while (!atEnd() && isDigit(text_[pos_]))
-            out += text_[pos_++];
-        return pos_ - start;
+        const auto start = m_pos;
+        while (!atEnd() && isDigit(m_text[m_pos]))
+            out += m_text[m_pos++];
+        return m_pos - start;
     }
     void skipLeadingBlanks()
     {
-        while (!atEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
-            ++pos_;
+        while (!atEnd() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+            ++m_pos;
     }
 
 private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    std::string_view m_text;
+    std::size_t m_pos = 0;
 };
 
 // Rewrites an accepted text as "[-]digits[.digits][e[-]digits]" for from_chars; false when the

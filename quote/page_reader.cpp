@@ -37,101 +37,101 @@ class QuoteArrayScanner final : public JsonEvents
 {
 public:
     explicit QuoteArrayScanner(const NumberFormat &parseFormat)
-        : parseFormat_(parseFormat)
-        , builder_(element_)
+        : m_parseFormat(parseFormat)
+        , m_builder(m_element)
     { }
 
-    bool topLevelIsArray() const { return topLevelIsArray_; }
-    QuoteSelection &selection() { return selection_; }
+    bool topLevelIsArray() const { return m_topLevelIsArray; }
+    QuoteSelection &selection() { return m_selection; }
 
     void onNull() override
     {
         if (forwarding())
-            builder_.onNull();
+            m_builder.onNull();
     }
     void onBoolean(bool value) override
     {
         if (forwarding())
-            builder_.onBoolean(value);
+            m_builder.onBoolean(value);
     }
     void onInteger(std::int64_t value) override
     {
         if (forwarding())
-            builder_.onInteger(value);
+            m_builder.onInteger(value);
     }
     void onFixed(std::int64_t units) override
     {
         if (forwarding())
-            builder_.onFixed(units);
+            m_builder.onFixed(units);
     }
     void onDouble(double value) override
     {
         if (forwarding())
-            builder_.onDouble(value);
+            m_builder.onDouble(value);
     }
     void onString(std::string_view text, TextOrigin origin) override
     {
         if (forwarding())
-            builder_.onString(text, origin);
+            m_builder.onString(text, origin);
     }
     void onMemberName(std::string_view name, TextOrigin origin) override
     {
-        if (elementIsObject_ && openContainers_ == 2)
-            memberWanted_ = isRecordMember(name);
+        if (m_elementIsObject && m_openContainers == 2)
+            m_memberWanted = isRecordMember(name);
         if (forwarding())
-            builder_.onMemberName(name, origin);
+            m_builder.onMemberName(name, origin);
     }
     void onBeginArray() override
     {
         if (beginContainer(false) || forwarding())
-            builder_.onBeginArray();
-        ++openContainers_;
+            m_builder.onBeginArray();
+        ++m_openContainers;
     }
     void onBeginObject() override
     {
         if (beginContainer(true) || forwarding())
-            builder_.onBeginObject();
-        ++openContainers_;
+            m_builder.onBeginObject();
+        ++m_openContainers;
     }
     void onEndArray() override
     {
-        --openContainers_;
+        --m_openContainers;
         if (forwarding())
-            builder_.onEndArray();
+            m_builder.onEndArray();
         endContainer();
     }
     void onEndObject() override
     {
-        --openContainers_;
+        --m_openContainers;
         if (forwarding() || closesObjectElement())
-            builder_.onEndObject();
+            m_builder.onEndObject();
         endContainer();
     }
 
 private:
     // Open containers: 1 inside the top-level array, 2 and more inside one of its elements.
-    bool forwarding() const { return elementIsObject_ && openContainers_ >= 2 && memberWanted_; }
-    bool closesObjectElement() const { return elementIsObject_ && openContainers_ == 1; }
+    bool forwarding() const { return m_elementIsObject && m_openContainers >= 2 && m_memberWanted; }
+    bool closesObjectElement() const { return m_elementIsObject && m_openContainers == 1; }
 
     // True when the container starts an object element of the top-level array.
     bool beginContainer(bool isObject)
     {
-        if (openContainers_ == 0)
-            topLevelIsArray_ = !isObject;
-        if (openContainers_ != 1 || !topLevelIsArray_)
+        if (m_openContainers == 0)
+            m_topLevelIsArray = !isObject;
+        if (m_openContainers != 1 || !m_topLevelIsArray)
             return false;
-        elementIsObject_ = isObject;
-        memberWanted_ = false;
+        m_elementIsObject = isObject;
+        m_memberWanted = false;
         if (isObject)
-            builder_.reset();
+            m_builder.reset();
         return isObject;
     }
 
     void endContainer()
     {
         if (closesObjectElement()) {
-            pick(element_.root());
-            elementIsObject_ = false;
+            pick(m_element.root());
+            m_elementIsObject = false;
         }
     }
 
@@ -142,21 +142,21 @@ private:
             return;
         QuoteRecord picked;
         picked.instrument = *instrument;
-        picked.buy = readNumber(memberText(record, "alis"), parseFormat_);
-        picked.sell = readNumber(memberText(record, "satis"), parseFormat_);
+        picked.buy = readNumber(memberText(record, "alis"), m_parseFormat);
+        picked.sell = readNumber(memberText(record, "satis"), m_parseFormat);
         picked.changeText = memberText(record, "yuzdedegisim");
-        picked.change = readNumber(picked.changeText, parseFormat_);
-        selection_[static_cast<std::size_t>(*instrument)] = std::move(picked);
+        picked.change = readNumber(picked.changeText, m_parseFormat);
+        m_selection[static_cast<std::size_t>(*instrument)] = std::move(picked);
     }
 
-    const NumberFormat &parseFormat_;
-    JsonDocument element_;
-    JsonDocumentBuilder builder_;
-    QuoteSelection selection_;
-    int openContainers_ = 0;
-    bool topLevelIsArray_ = false;
-    bool elementIsObject_ = false;
-    bool memberWanted_ = false;
+    const NumberFormat &m_parseFormat;
+    JsonDocument m_element;
+    JsonDocumentBuilder m_builder;
+    QuoteSelection m_selection;
+    int m_openContainers = 0;
+    bool m_topLevelIsArray = false;
+    bool m_elementIsObject = false;
+    bool m_memberWanted = false;
 };
 
 std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberFormat &parseFormat)

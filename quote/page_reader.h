@@ -28,7 +28,7 @@ inline constexpr std::string_view kQuoteArrayEnd = "];";
 std::optional<std::string_view> cutQuoteArray(std::string_view body);
 
 // The last record of each instrument, indexed by Instrument.
-using QuoteSelection = std::array<std::optional<QuoteRecord>, instrumentCount>;
+using QuoteSelection = std::array<std::optional<QuoteRecord>, kInstrumentCount>;
 
 // Reads the cut text as an array of quote records; nothing when it is not readable or not an
 // array. Memory stays within the largest element, whatever the length of the array.

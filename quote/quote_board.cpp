@@ -20,7 +20,7 @@ struct InstrumentInfo
     std::string_view sellHint;
 };
 
-constexpr std::array<InstrumentInfo, instrumentCount> kInstruments = {{
+constexpr std::array<InstrumentInfo, kInstrumentCount> kInstruments = {{
     {"EURTRY",
      {BoardSlot::EurBuyText, BoardSlot::EurSellText, BoardSlot::EurSymbolText},
      "Euro Alış",
@@ -35,7 +35,7 @@ constexpr std::array<InstrumentInfo, instrumentCount> kInstruments = {{
      "Altın Satış"},
 }};
 
-constexpr std::array<std::string_view, boardSlotCount> kSlotNames = {
+constexpr std::array<std::string_view, kBoardSlotCount> kSlotNames = {
     "EurBuyText",    "EurSellText", "EurSymbolText", "UsdBuyText",     "UsdSellText",
     "UsdSymbolText", "GoldBuyText", "GoldSellText",  "GoldSymbolText", "StatusText",
 };

@@ -11,7 +11,7 @@
 namespace zelora {
 
 enum class Instrument { Euro, Dollar, Gold };
-inline constexpr int instrumentCount = 3;
+inline constexpr int kInstrumentCount = 3;
 
 enum class BoardSlot {
     EurBuyText,
@@ -25,7 +25,7 @@ enum class BoardSlot {
     GoldSymbolText,
     StatusText
 };
-inline constexpr int boardSlotCount = 10;
+inline constexpr int kBoardSlotCount = 10;
 
 // "EurBuyText", "EurSellText", ...: the slot's name in the window's description.
 std::string_view slotName(BoardSlot slot);
@@ -72,13 +72,13 @@ public:
     // The board as the window first shows it.
     QuoteBoard();
 
-    const TextSlot &slot(BoardSlot s) const { return slots_[static_cast<std::size_t>(s)]; }
-    TextSlot &slot(BoardSlot s) { return slots_[static_cast<std::size_t>(s)]; }
+    const TextSlot &slot(BoardSlot s) const { return m_slots[static_cast<std::size_t>(s)]; }
+    TextSlot &slot(BoardSlot s) { return m_slots[static_cast<std::size_t>(s)]; }
 
     bool operator==(const QuoteBoard &) const = default;
 
 private:
-    std::array<TextSlot, boardSlotCount> slots_;
+    std::array<TextSlot, kBoardSlotCount> m_slots;
 };
 
 } // namespace zelora

@@ -9,14 +9,14 @@ namespace zelora {
 
 namespace {
 
-constexpr int spokeCount = 12;
-constexpr QRgb spokeGrey = 0xFFBABABA;
+constexpr int kSpokeCount = 12;
+constexpr QRgb kSpokeGrey = 0xFFBABABA;
 
 QColor spokeColor(qreal behindHead)
 {
     // The head is black; the spokes behind it fade linearly back to grey.
-    const qreal t = behindHead / spokeCount;
-    const int grey = qRound(qGray(spokeGrey) * t);
+    const qreal t = behindHead / kSpokeCount;
+    const int grey = qRound(qGray(kSpokeGrey) * t);
     return QColor(grey, grey, grey);
 }
 
@@ -26,7 +26,7 @@ TD2AniIndicator::TD2AniIndicator(TD2Object *parent)
     : TD2Object(parent)
 {
     setHitTest(true);
-    m_timer.setInterval(frameMs);
+    m_timer.setInterval(kFrameMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
     m_clock.start();
@@ -63,8 +63,8 @@ void TD2AniIndicator::syncTimer()
 
 qreal TD2AniIndicator::headPosition() const
 {
-    const qint64 elapsed = m_clock.elapsed() % revolutionMs;
-    return qreal(elapsed) * spokeCount / revolutionMs;
+    const qint64 elapsed = m_clock.elapsed() % kRevolutionMs;
+    return qreal(elapsed) * kSpokeCount / kRevolutionMs;
 }
 
 void TD2AniIndicator::paint(QPainter &painter) const
@@ -79,13 +79,13 @@ void TD2AniIndicator::paint(QPainter &painter) const
     const qreal head = m_enabled ? headPosition() : 0;
 
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor::fromRgba(spokeGrey), r0 / 7.4, Qt::SolidLine, Qt::FlatCap);
-    for (int i = 0; i < spokeCount; ++i) {
+    QPen pen(QColor::fromRgba(kSpokeGrey), r0 / 7.4, Qt::SolidLine, Qt::FlatCap);
+    for (int i = 0; i < kSpokeCount; ++i) {
         // Spoke i points i * 30 degrees clockwise from twelve o'clock.
         const qreal angle = qDegreesToRadians(30.0 * i);
         const QPointF direction(qSin(angle), -qCos(angle));
         if (m_enabled) {
-            const qreal behind = std::fmod(head - i + spokeCount, spokeCount);
+            const qreal behind = std::fmod(head - i + kSpokeCount, kSpokeCount);
             pen.setColor(spokeColor(behind));
         }
         painter.setPen(pen);

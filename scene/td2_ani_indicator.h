@@ -14,8 +14,8 @@ class TD2AniIndicator : public TD2Object
 
 public:
     // One revolution, and the time between two pictures.
-    static constexpr int revolutionMs = 30 * 1000 / 36;
-    static constexpr int frameMs = 33;
+    static constexpr int kRevolutionMs = 30 * 1000 / 36;
+    static constexpr int kFrameMs = 33;
 
     // Hit-testable and enabled from the start.
     explicit TD2AniIndicator(TD2Object *parent);

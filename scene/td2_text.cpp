@@ -8,7 +8,7 @@ namespace zelora {
 namespace {
 
 // Room for antialiased edges and underlines that reach past the font's bounding box.
-constexpr qreal boundsMargin = 2.0;
+constexpr qreal kBoundsMargin = 2.0;
 
 } // namespace
 
@@ -144,7 +144,7 @@ QRectF TD2Text::paintBounds() const
             ? QRectF()
             : QFontMetricsF(m_font).boundingRect(box, drawFlags(), m_text);
         m_bounds
-            = box.united(ink).adjusted(-boundsMargin, -boundsMargin, boundsMargin, boundsMargin);
+            = box.united(ink).adjusted(-kBoundsMargin, -kBoundsMargin, kBoundsMargin, kBoundsMargin);
     }
     return m_bounds;
 }

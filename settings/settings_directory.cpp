@@ -6,7 +6,7 @@
 namespace zelora {
 
 namespace {
-const QString applicationName = QStringLiteral("Zelora");
+const QString kApplicationName = QStringLiteral("Zelora");
 }
 
 QString settingsDirectory()
@@ -14,12 +14,12 @@ QString settingsDirectory()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (base.isEmpty())
         return QCoreApplication::applicationDirPath() + u'/';
-    return base + u'/' + applicationName + u'/';
+    return base + u'/' + kApplicationName + u'/';
 }
 
 QString settingsFileName()
 {
-    return applicationName + QStringLiteral(".cfg");
+    return kApplicationName + QStringLiteral(".cfg");
 }
 
 } // namespace zelora

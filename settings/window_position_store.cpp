@@ -10,9 +10,9 @@ namespace zelora {
 
 namespace {
 
-constexpr int noPosition = std::numeric_limits<int>::max();
-const QString leftPath = QStringLiteral("window/left");
-const QString topPath = QStringLiteral("window/top");
+constexpr int kNoPosition = std::numeric_limits<int>::max();
+const QString kLeftPath = QStringLiteral("window/left");
+const QString kTopPath = QStringLiteral("window/top");
 
 } // namespace
 
@@ -29,16 +29,16 @@ WindowPositionStore::WindowPositionStore(const QString &directory)
 
 std::optional<QPoint> WindowPositionStore::savedPosition() const
 {
-    const int left = AppConfig.getValue(leftPath, noPosition);
-    if (left == noPosition)
+    const int left = AppConfig.getValue(kLeftPath, kNoPosition);
+    if (left == kNoPosition)
         return std::nullopt;
-    return QPoint(left, AppConfig.getValue(topPath, 0));
+    return QPoint(left, AppConfig.getValue(kTopPath, 0));
 }
 
 void WindowPositionStore::SaveWindowPosition(QPoint topLeft)
 {
-    AppConfig.setValue(leftPath, topLeft.x());
-    AppConfig.setValue(topPath, topLeft.y());
+    AppConfig.setValue(kLeftPath, topLeft.x());
+    AppConfig.setValue(kTopPath, topLeft.y());
 }
 
 bool WindowPositionStore::FlushSettings()

@@ -64,10 +64,10 @@ bool XmlConfig::setFilename(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(cannotRead(fileName, file.errorString()));
-    const QByteArray bytes = file.read(maximumFileSize + 1);
-    if (bytes.size() > maximumFileSize)
+    const QByteArray bytes = file.read(kMaximumFileSize + 1);
+    if (bytes.size() > kMaximumFileSize)
         return fail(cannotRead(fileName,
-                               u"larger than "_s + QString::number(maximumFileSize) + u" bytes"_s));
+                               u"larger than "_s + QString::number(kMaximumFileSize) + u" bytes"_s));
     if (file.error() != QFileDevice::NoError)
         return fail(cannotRead(fileName, file.errorString()));
 

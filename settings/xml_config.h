@@ -16,7 +16,7 @@ class XmlConfig
 {
 public:
     // Files larger than this are not read: the settings file holds a few lines.
-    static constexpr qint64 maximumFileSize = 1024 * 1024;
+    static constexpr qint64 kMaximumFileSize = 1024 * 1024;
 
     QString rootName() const { return FRootName; }
     // Assigning a different root name counts as a change, so the next flush writes.

@@ -12,42 +12,42 @@
 namespace zelora::probe {
 
 FixedServer::FixedServer(QByteArray page, bool silent)
-    : page_(std::move(page))
-    , silent_(silent)
+    : m_page(std::move(page))
+    , m_silent(silent)
 {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    m_listener = socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    listen(listener_, 16);
+    bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    listen(m_listener, 16);
     socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { serve(); });
 }
 
 FixedServer::~FixedServer()
 {
-    stop_ = true;
-    thread_.join();
-    close(listener_);
+    m_stop = true;
+    m_thread.join();
+    close(m_listener);
 }
 
 void FixedServer::serve()
 {
     std::vector<int> held;
-    while (!stop_) {
-        pollfd waiting {listener_, POLLIN, 0};
+    while (!m_stop) {
+        pollfd waiting {m_listener, POLLIN, 0};
         if (poll(&waiting, 1, 50) <= 0)
             continue;
-        const int connection = accept(listener_, nullptr, nullptr);
+        const int connection = accept(m_listener, nullptr, nullptr);
         if (connection < 0)
             continue;
-        ++requests_;
-        if (silent_) {
+        ++m_requests;
+        if (m_silent) {
             held.push_back(connection);
             continue;
         }
@@ -72,7 +72,7 @@ void FixedServer::answer(int connection)
         request.append(buffer, size_t(n));
     }
     const bool counter = request.find(".gif") != std::string::npos;
-    const QByteArray body = counter ? QByteArray("GIF89a", 6) : page_;
+    const QByteArray body = counter ? QByteArray("GIF89a", 6) : m_page;
     const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: "
         + QByteArray(counter ? "image/gif" : "text/html; charset=utf-8")
         + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";

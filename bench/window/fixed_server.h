@@ -15,20 +15,20 @@ public:
     // silent: accept and read, never answer (until stopped).
     FixedServer(QByteArray page, bool silent);
     ~FixedServer();
-    quint16 port() const { return port_; }
-    int requests() const { return requests_; }
+    quint16 port() const { return m_port; }
+    int requests() const { return m_requests; }
 
 private:
     void serve();
     void answer(int connection);
 
-    QByteArray page_;
-    bool silent_;
-    int listener_ = -1;
-    quint16 port_ = 0;
-    std::atomic<bool> stop_ {false};
-    std::atomic<int> requests_ {0};
-    std::thread thread_;
+    QByteArray m_page;
+    bool m_silent;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop {false};
+    std::atomic<int> m_requests {0};
+    std::thread m_thread;
 };
 
 } // namespace zelora::probe

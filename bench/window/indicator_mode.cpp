@@ -67,7 +67,7 @@ int runIndicator(int argc, char **argv, const Options &options)
 
     QTimer repaint;
     repaint.setTimerType(Qt::PreciseTimer);
-    repaint.setInterval(zelora::TD2AniIndicator::frameMs);
+    repaint.setInterval(zelora::TD2AniIndicator::kFrameMs);
     QMetaObject::Connection repaintTarget;
 
     struct Variant

@@ -13,11 +13,11 @@ bool ProbeApplication::notify(QObject *receiver, QEvent *event)
     if (!afterEvent)
         return QApplication::notify(receiver, event);
     const QEvent::Type type = event->type(); // the event may be gone afterwards
-    const int depth = depth_++;
+    const int depth = m_depth++;
     const qint64 before = depth == 0 ? threadCpuNs() : 0;
     const bool result = QApplication::notify(receiver, event);
     const qint64 spent = depth == 0 ? threadCpuNs() - before : 0;
-    --depth_;
+    --m_depth;
     afterEvent(receiver, type, spent, depth);
     return result;
 }

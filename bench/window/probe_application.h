@@ -23,7 +23,7 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
-    int depth_ = 0;
+    int m_depth = 0;
 };
 
 // Whether the receiver is a widget inside `window`.

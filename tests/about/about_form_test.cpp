@@ -11,7 +11,7 @@
 namespace zelora {
 namespace {
 
-constexpr char siteHost[] = "site.example:8080";
+constexpr char kSiteHost[] = "site.example:8080";
 
 // Receives what QDesktopServices would have handed to the browser.
 class UrlRecorder : public QObject
@@ -31,7 +31,7 @@ public slots:
 class AboutForm : public testing::Test
 {
 protected:
-    TAboutForm form {QString::fromLatin1(siteHost), nullptr};
+    TAboutForm form {QString::fromLatin1(kSiteHost), nullptr};
 
     QPoint centreOf(const TD2Object *object) const
     {
@@ -92,7 +92,7 @@ TEST_F(AboutForm, LabelsCarryTheirTextsAndFonts)
          12,
          false,
          false},
-        {"Label3", &TAboutForm::Label3, {37, 134, 210, 15}, siteHost, "Arial", 12, false, true},
+        {"Label3", &TAboutForm::Label3, {37, 134, 210, 15}, kSiteHost, "Arial", 12, false, true},
     };
     for (const LabelCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +145,7 @@ TEST_F(AboutForm, OpensCentredEveryTime)
     expectCentred(form);
 
     // A fresh window, as the menu command makes each time, is centred as well.
-    TAboutForm second(QString::fromLatin1(siteHost), nullptr);
+    TAboutForm second(QString::fromLatin1(kSiteHost), nullptr);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     expectCentred(second);

@@ -4,13 +4,13 @@
 
 PageServer::PageServer()
 {
-    server_.listen(QHostAddress::LocalHost);
-    connect(&server_, &QTcpServer::newConnection, this, &PageServer::accept);
+    m_server.listen(QHostAddress::LocalHost);
+    connect(&m_server, &QTcpServer::newConnection, this, &PageServer::accept);
 }
 
 QString PageServer::host() const
 {
-    return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort());
+    return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
 }
 
 void PageServer::servePage(const QByteArray &pathPrefix, const QByteArray &body)
@@ -22,20 +22,20 @@ void PageServer::servePage(const QByteArray &pathPrefix, const QByteArray &body)
 
 void PageServer::serveRaw(const QByteArray &pathPrefix, const QByteArray &reply)
 {
-    replies_.insert(pathPrefix, reply);
+    m_replies.insert(pathPrefix, reply);
 }
 
 int PageServer::requestCount(const QByteArray &pathPrefix) const
 {
     int count = 0;
-    for (const QByteArray &line : requestLines_)
+    for (const QByteArray &line : m_requestLines)
         count += line.startsWith("GET " + pathPrefix) ? 1 : 0;
     return count;
 }
 
 void PageServer::accept()
 {
-    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         auto *request = new QByteArray;
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
             request->append(socket->readAll());
@@ -54,10 +54,10 @@ void PageServer::accept()
 void PageServer::answer(QTcpSocket *socket, const QByteArray &request)
 {
     const QByteArray line = request.left(request.indexOf("\r\n"));
-    requestLines_.append(line);
+    m_requestLines.append(line);
     const QByteArray target = line.mid(4);
     QByteArray reply = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
-    for (auto it = replies_.cbegin(); it != replies_.cend(); ++it) {
+    for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it) {
         if (target.startsWith(it.key()))
             reply = it.value();
     }

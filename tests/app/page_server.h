@@ -20,14 +20,14 @@ public:
     // The raw reply for requests whose target starts with pathPrefix.
     void serveRaw(const QByteArray &pathPrefix, const QByteArray &reply);
 
-    QList<QByteArray> requestLines() const { return requestLines_; }
+    QList<QByteArray> requestLines() const { return m_requestLines; }
     int requestCount(const QByteArray &pathPrefix) const;
 
 private:
     void accept();
     void answer(QTcpSocket *socket, const QByteArray &request);
 
-    QTcpServer server_;
-    QHash<QByteArray, QByteArray> replies_;
-    QList<QByteArray> requestLines_;
+    QTcpServer m_server;
+    QHash<QByteArray, QByteArray> m_replies;
+    QList<QByteArray> m_requestLines;
 };

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString zeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
-const QString threeQuotes = QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html");
+const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
+const QString kThreeQuotes = QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html");
 
 struct ProcessRun
 {
@@ -34,7 +34,7 @@ ProcessRun runZelora(const QStringList &arguments, const QProcessEnvironment &en
     env.remove(QStringLiteral("DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
-    process.start(zeloraBinary, arguments);
+    process.start(kZeloraBinary, arguments);
     process.write(input);
     process.closeWriteChannel();
     QSignalSpy finished(&process, &QProcess::finished);
@@ -51,7 +51,7 @@ QStringList boardLines(const ProcessRun &run)
 
 TEST(ZeloraCli, ReadPagePrintsTheBoard)
 {
-    const ProcessRun run = runZelora({QStringLiteral("--read-page"), threeQuotes});
+    const ProcessRun run = runZelora({QStringLiteral("--read-page"), kThreeQuotes});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = boardLines(run);
     ASSERT_EQ(lines.size(), 10);
@@ -75,7 +75,7 @@ TEST(ZeloraCli, ReadPagePrintsTheBoard)
 
 TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 {
-    QFile page(threeQuotes);
+    QFile page(kThreeQuotes);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const ProcessRun fromStdin
         = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {}, page.readAll());
@@ -90,7 +90,7 @@ TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 
     EXPECT_EQ(runZelora({QStringLiteral("--no-such-option")}).exitCode, 64);
     EXPECT_EQ(
-        runZelora({QStringLiteral("--once"), QStringLiteral("--read-page"), threeQuotes}).exitCode,
+        runZelora({QStringLiteral("--once"), QStringLiteral("--read-page"), kThreeQuotes}).exitCode,
         64);
     EXPECT_EQ(runZelora({QStringLiteral("--help")}).exitCode, 0);
 }
@@ -98,7 +98,7 @@ TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
 {
     PageServer server;
-    QFile page(threeQuotes);
+    QFile page(kThreeQuotes);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     server.servePage("/altin/", page.readAll());
     QProcessEnvironment env;
@@ -133,7 +133,7 @@ TEST(ZeloraX11, SigtermClosesNormallyAndSavesThePosition)
     env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.host());
     env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.host());
     process.setProcessEnvironment(env);
-    process.start(zeloraBinary);
+    process.start(kZeloraBinary);
     ASSERT_TRUE(process.waitForStarted());
     // The first quote request comes a second after the window is up.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount("/altin/") > 0; }, 15000));

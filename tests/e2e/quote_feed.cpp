@@ -12,36 +12,36 @@ QByteArray okReply(const QByteArray &body)
         + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-const QByteArray notFoundReply = "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found";
+const QByteArray kNotFoundReply = "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found";
 
 } // namespace
 
 QuoteFeed::QuoteFeed()
 {
-    connect(&server_, &QTcpServer::newConnection, this, &QuoteFeed::accept);
-    server_.listen(QHostAddress::LocalHost);
-    port_ = server_.serverPort();
+    connect(&m_server, &QTcpServer::newConnection, this, &QuoteFeed::accept);
+    m_server.listen(QHostAddress::LocalHost);
+    m_port = m_server.serverPort();
 }
 
 QString QuoteFeed::host() const
 {
-    return QStringLiteral("127.0.0.1:%1").arg(port_);
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
 }
 
 void QuoteFeed::goDown()
 {
-    server_.close();
+    m_server.close();
 }
 
 bool QuoteFeed::comeBack()
 {
-    return server_.listen(QHostAddress::LocalHost, port_);
+    return m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 QList<QuoteFeed::Request> QuoteFeed::quoteRequests() const
 {
     QList<Request> quotes;
-    for (const Request &request : requests_) {
+    for (const Request &request : m_requests) {
         if (request.line.startsWith("GET /altin/"))
             quotes.append(request);
     }
@@ -50,18 +50,18 @@ QList<QuoteFeed::Request> QuoteFeed::quoteRequests() const
 
 void QuoteFeed::releaseHeld()
 {
-    for (const QPointer<QTcpSocket> &socket : std::as_const(held_)) {
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_held)) {
         if (socket) {
-            socket->write(okReply(page_));
+            socket->write(okReply(m_page));
             socket->disconnectFromHost();
         }
     }
-    held_.clear();
+    m_held.clear();
 }
 
 void QuoteFeed::accept()
 {
-    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
         // The connections own the buffer, so it goes with the socket however that ends.
         auto head = std::make_shared<QByteArray>();
@@ -79,24 +79,24 @@ void QuoteFeed::accept()
 void QuoteFeed::answer(QTcpSocket *socket, const QByteArray &head)
 {
     const QByteArray line = head.left(head.indexOf("\r\n"));
-    requests_.append({line, head, monotonicMs()});
+    m_requests.append({line, head, monotonicMs()});
     if (!line.startsWith("GET /altin/")) {
         socket->write(okReply("GIF89a"));
         socket->disconnectFromHost();
         return;
     }
-    switch (reply_) {
+    switch (m_reply) {
     case Reply::Page:
-        socket->write(okReply(page_));
+        socket->write(okReply(m_page));
         break;
     case Reply::NotFound:
-        socket->write(notFoundReply);
+        socket->write(kNotFoundReply);
         break;
     case Reply::PageWithoutMarker:
         socket->write(okReply("<html><body>Piyasalar kapalı</body></html>"));
         break;
     case Reply::Hold:
-        held_.append(socket);
+        m_held.append(socket);
         return;
     }
     socket->disconnectFromHost();

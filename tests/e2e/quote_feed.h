@@ -26,9 +26,9 @@ public:
 
     // "127.0.0.1:<port>"
     QString host() const;
-    void setPage(const QByteArray &body) { page_ = body; }
+    void setPage(const QByteArray &body) { m_page = body; }
     // Applies to quote requests arriving from now on; the counter always gets a 200.
-    void setReply(Reply reply) { reply_ = reply; }
+    void setReply(Reply reply) { m_reply = reply; }
     // Answers the held quote requests with the page.
     void releaseHeld();
 
@@ -38,16 +38,16 @@ public:
 
     QList<Request> quoteRequests() const;
     int quoteRequestCount() const { return int(quoteRequests().size()); }
-    const QList<Request> &requests() const { return requests_; }
+    const QList<Request> &requests() const { return m_requests; }
 
 private:
     void accept();
     void answer(QTcpSocket *socket, const QByteArray &head);
 
-    QTcpServer server_;
-    quint16 port_ = 0;
-    QByteArray page_;
-    Reply reply_ = Reply::Page;
-    QList<Request> requests_;
-    QList<QPointer<QTcpSocket>> held_;
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    QByteArray m_page;
+    Reply m_reply = Reply::Page;
+    QList<Request> m_requests;
+    QList<QPointer<QTcpSocket>> m_held;
 };

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 15000;
 
-const QString helperBinary = QStringLiteral(E2E_X11_HELPER);
+const QString kHelperBinary = QStringLiteral(E2E_X11_HELPER);
 
 } // namespace
 
@@ -44,15 +44,15 @@ ToolRun runTool(const QString &program, const QStringList &arguments,
 
 XSession::XSession(WindowManager windowManager)
 {
-    if (!home_.isValid())
-        startError_ = QStringLiteral("no temporary directory");
+    if (!m_home.isValid())
+        m_startError = QStringLiteral("no temporary directory");
     else if (startServer() && windowManager == WindowManager::Openbox)
         startWindowManager();
 }
 
 XSession::~XSession()
 {
-    for (QProcess *process : {&windowManager_, &server_}) {
+    for (QProcess *process : {&m_windowManager, &m_server}) {
         if (process->state() == QProcess::NotRunning)
             continue;
         process->terminate();
@@ -67,25 +67,25 @@ XSession::~XSession()
 // fight over a number.
 bool XSession::startServer()
 {
-    server_.start(QStringLiteral("Xvfb"),
+    m_server.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QByteArray announced;
     const bool ready = QTest::qWaitFor(
         [&] {
-            announced += server_.readAllStandardOutput();
-            return announced.contains('\n') || server_.state() == QProcess::NotRunning;
+            announced += m_server.readAllStandardOutput();
+            return announced.contains('\n') || m_server.state() == QProcess::NotRunning;
         },
         kStartTimeoutMs);
     bool isNumber = false;
     const int number = announced.trimmed().toInt(&isNumber);
     if (!ready || !isNumber) {
-        startError_ = QStringLiteral("Xvfb did not start: ")
-            + QString::fromLocal8Bit(server_.readAllStandardError());
+        m_startError = QStringLiteral("Xvfb did not start: ")
+            + QString::fromLocal8Bit(m_server.readAllStandardError());
         return false;
     }
-    display_ = QStringLiteral(":%1").arg(number);
+    m_display = QStringLiteral(":%1").arg(number);
     return true;
 }
 
@@ -93,14 +93,14 @@ bool XSession::startServer()
 bool XSession::startWindowManager()
 {
     QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("HOME"), home_.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
-    windowManager_.setProcessEnvironment(env);
-    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    m_windowManager.setProcessEnvironment(env);
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     const bool ready = QTest::qWaitFor(
         [&] {
-            if (windowManager_.state() == QProcess::NotRunning)
+            if (m_windowManager.state() == QProcess::NotRunning)
                 return true;
             const ToolRun check = runTool(
                 QStringLiteral("xprop"),
@@ -108,9 +108,9 @@ bool XSession::startWindowManager()
             return check.out.contains("window id");
         },
         kStartTimeoutMs);
-    if (!ready || windowManager_.state() == QProcess::NotRunning) {
-        startError_ = QStringLiteral("openbox did not start: ")
-            + QString::fromLocal8Bit(windowManager_.readAllStandardError());
+    if (!ready || m_windowManager.state() == QProcess::NotRunning) {
+        m_startError = QStringLiteral("openbox did not start: ")
+            + QString::fromLocal8Bit(m_windowManager.readAllStandardError());
         return false;
     }
     return true;
@@ -119,7 +119,7 @@ bool XSession::startWindowManager()
 QProcessEnvironment XSession::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("XAUTHORITY"));
@@ -261,7 +261,7 @@ void XSession::keys(const QStringList &names) const
 
 QImage XSession::grab() const
 {
-    const QString file = home_.filePath(QStringLiteral("screen.png"));
-    const ToolRun run = runTool(helperBinary, {QStringLiteral("grab"), file}, environment());
+    const QString file = m_home.filePath(QStringLiteral("screen.png"));
+    const ToolRun run = runTool(kHelperBinary, {QStringLiteral("grab"), file}, environment());
     return run.exitCode == 0 ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
 }

@@ -37,8 +37,8 @@ public:
     XSession &operator=(const XSession &) = delete;
 
     // Empty once the server (and the window manager) run; otherwise what went wrong.
-    QString startError() const { return startError_; }
-    QString display() const { return display_; }
+    QString startError() const { return m_startError; }
+    QString display() const { return m_display; }
     QSize screenSize() const { return {1280, 1024}; }
     // The system environment pointed at this server, for the programs the test starts.
     QProcessEnvironment environment() const;
@@ -76,9 +76,9 @@ private:
     bool startServer();
     bool startWindowManager();
 
-    QTemporaryDir home_;
-    QProcess server_;
-    QProcess windowManager_;
-    QString display_;
-    QString startError_;
+    QTemporaryDir m_home;
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_display;
+    QString m_startError;
 };

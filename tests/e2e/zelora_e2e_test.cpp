@@ -22,25 +22,25 @@ inline void PrintTo(const QString &text, std::ostream *out)
 
 namespace {
 
-const QString zeloraBinary = QStringLiteral(E2E_ZELORA);
-const QString demoFeedBinary = QStringLiteral(E2E_DEMO_FEED);
+const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
+const QString kDemoFeedBinary = QStringLiteral(E2E_DEMO_FEED);
 
 constexpr int kWaitMs = 10000;
 
 // Places on the board, relative to the window's top-left corner.
-constexpr QRect eurSymbol {217, 48, 24, 30};
-constexpr QRect usdSymbol {217, 81, 24, 30};
-constexpr QRect goldSymbol {217, 114, 24, 30};
-constexpr QRect prices {56, 48, 160, 96}; // the six price texts
-constexpr QRect eurBuy {56, 48, 80, 30};
-constexpr QRect statusLine {56, 151, 185, 19};
-constexpr QRect busyIndicator {176, 6, 24, 24};
-constexpr QRect closeButton {227, 10, 14, 16};
-constexpr QRect minimizeButton {208, 10, 14, 16};
+constexpr QRect kEurSymbol {217, 48, 24, 30};
+constexpr QRect kUsdSymbol {217, 81, 24, 30};
+constexpr QRect kGoldSymbol {217, 114, 24, 30};
+constexpr QRect kPrices {56, 48, 160, 96}; // the six price texts
+constexpr QRect kEurBuy {56, 48, 80, 30};
+constexpr QRect kStatusLine {56, 151, 185, 19};
+constexpr QRect kBusyIndicator {176, 6, 24, 24};
+constexpr QRect kCloseButton {227, 10, 14, 16};
+constexpr QRect kMinimizeButton {208, 10, 14, 16};
 // Outside the rounded panel and its shadow: fully transparent.
-constexpr QPoint transparentCorner {1, 1};
+constexpr QPoint kTransparentCorner {1, 1};
 // Inside the panel, on no object: the footer left of the status line.
-constexpr QPoint panelBackground {30, 160};
+constexpr QPoint kPanelBackground {30, 160};
 
 QByteArray fixture(const char *name)
 {
@@ -99,22 +99,22 @@ struct Indicators
     Shade usd;
     Shade gold;
 };
-constexpr Indicators initialIndicators {Shade::Yellow, Shade::Yellow, Shade::Yellow};
-constexpr Indicators pageAIndicators {Shade::Yellow, Shade::Red, Shade::Green};
-constexpr Indicators pageBIndicators {Shade::Green, Shade::Green, Shade::Red};
+constexpr Indicators kInitialIndicators {Shade::Yellow, Shade::Yellow, Shade::Yellow};
+constexpr Indicators kPageAIndicators {Shade::Yellow, Shade::Red, Shade::Green};
+constexpr Indicators kPageBIndicators {Shade::Green, Shade::Green, Shade::Red};
 
 bool showsIndicators(const QImage &board, const Indicators &expected)
 {
-    return shows(board, eurSymbol, expected.eur) && shows(board, usdSymbol, expected.usd)
-        && shows(board, goldSymbol, expected.gold);
+    return shows(board, kEurSymbol, expected.eur) && shows(board, kUsdSymbol, expected.usd)
+        && shows(board, kGoldSymbol, expected.gold);
 }
 
 // The busy indicator's light grey spokes are visible.
 bool showsBusyIndicator(const QImage &board)
 {
     int spokes = 0;
-    for (int y = busyIndicator.top(); y <= busyIndicator.bottom(); ++y) {
-        for (int x = busyIndicator.left(); x <= busyIndicator.right(); ++x) {
+    for (int y = kBusyIndicator.top(); y <= kBusyIndicator.bottom(); ++y) {
+        for (int x = kBusyIndicator.left(); x <= kBusyIndicator.right(); ++x) {
             const QColor c = board.pixelColor(x, y);
             // Brighter than anything of the title band (#494949 at most) behind them.
             spokes += c.red() > 0x70 && qAbs(c.red() - c.green()) < 12
@@ -178,7 +178,7 @@ protected:
     }
 
     // Starts the widget and waits until its window shows the initial board.
-    void startZelora(const QProcessEnvironment &env, const QString &program = zeloraBinary)
+    void startZelora(const QProcessEnvironment &env, const QString &program = kZeloraBinary)
     {
         parkPointer();
         zelora = std::make_unique<QProcess>();
@@ -200,7 +200,7 @@ protected:
         quoteRequestsWhenShown = feed.quoteRequestCount();
         // Mapped comes before painted.
         ASSERT_TRUE(waitForBoard([](const QImage &shot) {
-            return showsIndicators(shot, initialIndicators) && showsBusyIndicator(shot);
+            return showsIndicators(shot, kInitialIndicators) && showsBusyIndicator(shot);
         })) << "the initial board did not show";
         initialBoard = lastBoard;
     }
@@ -302,7 +302,7 @@ protected:
         return shown ? picture : QImage();
     }
 
-    void update() { chooseFromMenu(onWindow(eurBuy), MenuEntry::Update); }
+    void update() { chooseFromMenu(onWindow(kEurBuy), MenuEntry::Update); }
 
     bool waitForExit()
     {
@@ -345,7 +345,7 @@ TEST_F(ZeloraDesktop, FirstStartShowsTheCentredBoardAndFetchesOneSecondLater)
     EXPECT_EQ(x->windowTitle(window), QStringLiteral("Zelora"));
     const QPoint centred((1280 - 256) / 2, (1024 - 180) / 2);
     EXPECT_LE((rect.topLeft() - centred).manhattanLength(), 2) << rect.x() << "," << rect.y();
-    EXPECT_TRUE(showsIndicators(initial, initialIndicators));
+    EXPECT_TRUE(showsIndicators(initial, kInitialIndicators));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() > 0; }, kWaitMs));
     const qint64 arrived = feed.quoteRequests().constFirst().arrivedMs;
@@ -356,9 +356,9 @@ TEST_F(ZeloraDesktop, FirstStartShowsTheCentredBoardAndFetchesOneSecondLater)
     EXPECT_LE(arrived - shownMs, 5000);
 
     ASSERT_TRUE(
-        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
-    EXPECT_NE(lastBoard.copy(prices), initial.copy(prices));
-    EXPECT_NE(lastBoard.copy(statusLine), initial.copy(statusLine));
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageAIndicators); }));
+    EXPECT_NE(lastBoard.copy(kPrices), initial.copy(kPrices));
+    EXPECT_NE(lastBoard.copy(kStatusLine), initial.copy(kStatusLine));
     EXPECT_FALSE(showsBusyIndicator(lastBoard));
 
     // The counter went out with the quote request, with the maker's site as referer.
@@ -382,7 +382,7 @@ TEST_F(ZeloraDesktop, BusyIndicatorSpinsWhileTheQuoteIsPendingAndUpdateSendsNoSe
     const QImage first = board();
     ASSERT_TRUE(showsBusyIndicator(first));
     EXPECT_TRUE(waitForBoard([&](const QImage &shot) {
-        return shot.copy(busyIndicator) != first.copy(busyIndicator);
+        return shot.copy(kBusyIndicator) != first.copy(kBusyIndicator);
     })) << "the busy indicator stands still";
 
     // The counter of the first refresh has returned, so "Güncelle" sends a new counter request
@@ -393,14 +393,14 @@ TEST_F(ZeloraDesktop, BusyIndicatorSpinsWhileTheQuoteIsPendingAndUpdateSendsNoSe
 
     feed.releaseHeld();
     EXPECT_TRUE(waitForBoard([](const QImage &shot) {
-        return showsIndicators(shot, pageAIndicators) && !showsBusyIndicator(shot);
+        return showsIndicators(shot, kPageAIndicators) && !showsBusyIndicator(shot);
     }));
 }
 
 TEST_F(ZeloraDesktop, ShowsThePricesOfTheDemoFeed)
 {
     QProcess demoFeed;
-    demoFeed.start(demoFeedBinary, {QStringLiteral("--port"), QStringLiteral("0")});
+    demoFeed.start(kDemoFeedBinary, {QStringLiteral("--port"), QStringLiteral("0")});
     QString host;
     const QRegularExpression listening(QStringLiteral("http://(127\\.0\\.0\\.1:\\d+)/"));
     QByteArray announced;
@@ -418,12 +418,12 @@ TEST_F(ZeloraDesktop, ShowsThePricesOfTheDemoFeed)
     ASSERT_NO_FATAL_FAILURE(startZelora(env));
     const QImage &initial = initialBoard;
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
-        return !showsBusyIndicator(shot) && shot.copy(prices) != initial.copy(prices);
+        return !showsBusyIndicator(shot) && shot.copy(kPrices) != initial.copy(kPrices);
     }));
-    EXPECT_NE(lastBoard.copy(statusLine), initial.copy(statusLine));
+    EXPECT_NE(lastBoard.copy(kStatusLine), initial.copy(kStatusLine));
 
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const ToolRun once = runTool(zeloraBinary, {QStringLiteral("--once")}, env);
+    const ToolRun once = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
     EXPECT_EQ(once.exitCode, 0) << once.out.data();
     EXPECT_TRUE(once.out.contains("StatusText\tSon Güncelleme ")) << once.out.data();
     demoFeed.kill();
@@ -440,9 +440,9 @@ TEST_F(ZeloraDesktop, RightPressOpensTheMenuAtThePointerExceptOnTheButtons)
         bool opensMenu;
     };
     const Case cases[] = {
-        {"euro buy price", eurBuy, true},           {"status line", statusLine, true},
-        {"gold indicator", goldSymbol, true},       {"close button", closeButton, false},
-        {"minimize button", minimizeButton, false},
+        {"euro buy price", kEurBuy, true},           {"status line", kStatusLine, true},
+        {"gold indicator", kGoldSymbol, true},       {"close button", kCloseButton, false},
+        {"minimize button", kMinimizeButton, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.place);
@@ -471,14 +471,14 @@ TEST_F(ZeloraDesktop, HintsShowOverTextsAndFollowTheBoard)
 {
     feed.setReply(QuoteFeed::Reply::Hold);
     ASSERT_NO_FATAL_FAILURE(startZelora());
-    const QImage unchanged = hintOver(goldSymbol);
+    const QImage unchanged = hintOver(kGoldSymbol);
     ASSERT_FALSE(unchanged.isNull()) << "no hint over the gold indicator";
-    EXPECT_FALSE(hintOver(eurBuy).isNull()) << "no hint over the euro buy price";
+    EXPECT_FALSE(hintOver(kEurBuy).isNull()) << "no hint over the euro buy price";
 
     feed.releaseHeld();
     ASSERT_TRUE(
-        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
-    const QImage rising = hintOver(goldSymbol);
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageAIndicators); }));
+    const QImage rising = hintOver(kGoldSymbol);
     ASSERT_FALSE(rising.isNull()) << "no hint over the gold indicator after the update";
     EXPECT_NE(rising, unchanged);
 }
@@ -487,25 +487,25 @@ TEST_F(ZeloraDesktop, UpdateFromTheMenuFetchesAgainWithAnotherRandomNumber)
 {
     ASSERT_NO_FATAL_FAILURE(startZelora());
     ASSERT_TRUE(
-        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageAIndicators); }));
     feed.setPage(pageB());
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == 2; }, kWaitMs));
     const QList<QuoteFeed::Request> quotes = feed.quoteRequests();
     EXPECT_NE(quotes.at(0).line, quotes.at(1).line);
     EXPECT_TRUE(
-        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageBIndicators); }));
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageBIndicators); }));
 }
 
 TEST_F(ZeloraDesktop, FailuresKeepThePricesStopTheIndicatorAndRecover)
 {
     ASSERT_NO_FATAL_FAILURE(startZelora());
-    const QImage connecting = initialBoard.copy(statusLine);
+    const QImage connecting = initialBoard.copy(kStatusLine);
     const auto settled = [&](const QImage &shot) {
-        return !showsBusyIndicator(shot) && shot.copy(statusLine) != connecting;
+        return !showsBusyIndicator(shot) && shot.copy(kStatusLine) != connecting;
     };
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
-        return settled(shot) && showsIndicators(shot, pageAIndicators);
+        return settled(shot) && showsIndicators(shot, kPageAIndicators);
     }));
     QImage success = lastBoard;
 
@@ -513,20 +513,20 @@ TEST_F(ZeloraDesktop, FailuresKeepThePricesStopTheIndicatorAndRecover)
     feed.goDown();
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
-        return settled(shot) && shot.copy(statusLine) != success.copy(statusLine);
+        return settled(shot) && shot.copy(kStatusLine) != success.copy(kStatusLine);
     }));
-    const QImage failed = lastBoard.copy(statusLine);
-    EXPECT_EQ(lastBoard.copy(prices), success.copy(prices));
-    EXPECT_TRUE(showsIndicators(lastBoard, pageAIndicators));
+    const QImage failed = lastBoard.copy(kStatusLine);
+    EXPECT_EQ(lastBoard.copy(kPrices), success.copy(kPrices));
+    EXPECT_TRUE(showsIndicators(lastBoard, kPageAIndicators));
 
     // Back up with other prices: the board follows again.
     ASSERT_TRUE(feed.comeBack());
     feed.setPage(pageB());
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
-        return settled(shot) && showsIndicators(shot, pageBIndicators);
+        return settled(shot) && showsIndicators(shot, kPageBIndicators);
     }));
-    EXPECT_NE(lastBoard.copy(statusLine), failed);
+    EXPECT_NE(lastBoard.copy(kStatusLine), failed);
     success = lastBoard;
 
     // 404: the same status as a refused connection, the prices stay.
@@ -535,24 +535,24 @@ TEST_F(ZeloraDesktop, FailuresKeepThePricesStopTheIndicatorAndRecover)
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == before + 1; }, kWaitMs));
     ASSERT_TRUE(waitForBoard(
-        [&](const QImage &shot) { return settled(shot) && shot.copy(statusLine) == failed; }));
-    EXPECT_EQ(lastBoard.copy(prices), success.copy(prices));
+        [&](const QImage &shot) { return settled(shot) && shot.copy(kStatusLine) == failed; }));
+    EXPECT_EQ(lastBoard.copy(kPrices), success.copy(kPrices));
 
     // A page without the quotes: an error status, the prices stay.
     feed.setReply(QuoteFeed::Reply::Page);
     feed.setPage(pageA());
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
-        return settled(shot) && showsIndicators(shot, pageAIndicators);
+        return settled(shot) && showsIndicators(shot, kPageAIndicators);
     }));
     success = lastBoard;
     feed.setReply(QuoteFeed::Reply::PageWithoutMarker);
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
-        return settled(shot) && shot.copy(statusLine) != success.copy(statusLine);
+        return settled(shot) && shot.copy(kStatusLine) != success.copy(kStatusLine);
     }));
-    EXPECT_EQ(lastBoard.copy(prices), success.copy(prices));
-    EXPECT_TRUE(showsIndicators(lastBoard, pageAIndicators));
+    EXPECT_EQ(lastBoard.copy(kPrices), success.copy(kPrices));
+    EXPECT_TRUE(showsIndicators(lastBoard, kPageAIndicators));
 }
 
 // The exact status texts of the same failures, from the window-less mode.
@@ -584,7 +584,7 @@ TEST(ZeloraOnce, ReportsEachFailureWithItsStatusAndExitCode)
         env.remove(QStringLiteral("DISPLAY"));
         for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
             env.insert(QString::fromLatin1(host), feed.host());
-        const ToolRun run = runTool(zeloraBinary, {QStringLiteral("--once")}, env);
+        const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
         EXPECT_EQ(run.exitCode, c.exitCode);
         const qsizetype status = run.out.indexOf("StatusText\t");
         ASSERT_GE(status, 0) << run.out.data();
@@ -605,7 +605,7 @@ TEST(ZeloraOnce, EndsCleanlyWhileTheCounterWorkerIsStillFinishing)
     for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
         env.insert(QString::fromLatin1(host), feed.host());
     for (int run = 1; run <= 25; ++run) {
-        const ToolRun once = runTool(zeloraBinary, {QStringLiteral("--once")}, env);
+        const ToolRun once = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
         ASSERT_EQ(once.exitCode, 1) << "run " << run << " ended abnormally";
     }
 }
@@ -616,11 +616,11 @@ TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThe
     const QRect start = windowRect();
 
     // A press on the close button neither drags nor, released elsewhere, closes.
-    x->drag(onWindow(closeButton), onWindow(closeButton) + QPoint(60, 60));
+    x->drag(onWindow(kCloseButton), onWindow(kCloseButton) + QPoint(60, 60));
     EXPECT_EQ(windowRect(), start);
     EXPECT_EQ(zelora->state(), QProcess::Running);
 
-    x->drag(onWindow(eurBuy), onWindow(eurBuy) + QPoint(-150, 120));
+    x->drag(onWindow(kEurBuy), onWindow(kEurBuy) + QPoint(-150, 120));
     parkPointer();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return windowRect().topLeft() == start.topLeft() + QPoint(-150, 120); }, kWaitMs))
@@ -628,7 +628,7 @@ TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThe
     const QPoint moved = windowRect().topLeft();
     EXPECT_EQ(windowRect().size(), QSize(256, 180));
 
-    x->click(onWindow(closeButton), 1);
+    x->click(onWindow(kCloseButton), 1);
     ASSERT_TRUE(waitForExit());
     EXPECT_EQ(zelora->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zelora->exitCode(), 0);
@@ -642,7 +642,7 @@ TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThe
 TEST_F(ZeloraDesktop, CloseFromTheMenuSavesThePosition)
 {
     const QString renamed = configHome.filePath(QStringLiteral("piyasa-ekrani"));
-    ASSERT_TRUE(QFile::copy(zeloraBinary, renamed));
+    ASSERT_TRUE(QFile::copy(kZeloraBinary, renamed));
     QDir().mkpath(configHome.filePath(QStringLiteral("Zelora")));
     QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
     ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
@@ -652,11 +652,11 @@ TEST_F(ZeloraDesktop, CloseFromTheMenuSavesThePosition)
     ASSERT_NO_FATAL_FAILURE(startZelora(zeloraEnvironment(), renamed));
     EXPECT_EQ(x->windowTitle(window), QStringLiteral("Zelora"));
     EXPECT_EQ(windowRect().topLeft(), QPoint(70, 50));
-    x->drag(onWindow(panelBackground), onWindow(panelBackground) + QPoint(33, 44));
+    x->drag(onWindow(kPanelBackground), onWindow(kPanelBackground) + QPoint(33, 44));
     parkPointer();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return windowRect().topLeft() == QPoint(103, 94); }, kWaitMs));
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(statusLine), MenuEntry::Close));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(kStatusLine), MenuEntry::Close));
     ASSERT_TRUE(waitForExit());
     EXPECT_EQ(zelora->exitCode(), 0);
     EXPECT_EQ(savedSettings(), expectedSettings({103, 94}));
@@ -682,8 +682,8 @@ TEST_F(ZeloraDesktop, ClickOnATransparentCornerReachesTheWindowBelow)
     };
 
     // On the panel the widget takes the click; the window below sees nothing.
-    x->click(onWindow(panelBackground), 1);
-    const QPoint corner = onWindow(transparentCorner);
+    x->click(onWindow(kPanelBackground), 1);
+    const QPoint corner = onWindow(kTransparentCorner);
     x->click(corner, 1);
     const QByteArray expected
         = QStringLiteral("press %1 %2\n").arg(corner.x()).arg(corner.y()).toLatin1();
@@ -698,7 +698,7 @@ TEST_F(ZeloraUnderWindowManager, MinimizeHidesTheWindowAndRestoringShowsItInPlac
 {
     ASSERT_NO_FATAL_FAILURE(startZelora());
     const QRect before = windowRect();
-    x->click(onWindow(minimizeButton), 1);
+    x->click(onWindow(kMinimizeButton), 1);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return x->windowState(window) == QLatin1String("Iconic"); }, kWaitMs))
         << "state " << x->windowState(window).toStdString();
@@ -710,7 +710,7 @@ TEST_F(ZeloraUnderWindowManager, MinimizeHidesTheWindowAndRestoringShowsItInPlac
                                 kWaitMs));
     EXPECT_EQ(windowRect(), before);
     EXPECT_TRUE(
-        waitForBoard([](const QImage &shot) { return showsIndicators(shot, pageAIndicators); }));
+        waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageAIndicators); }));
 }
 
 TEST_F(ZeloraUnderWindowManager, AboutOpensCentredEachTime)
@@ -720,7 +720,7 @@ TEST_F(ZeloraUnderWindowManager, AboutOpensCentredEachTime)
     std::optional<QRect> firstPlace;
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(eurBuy), MenuEntry::About));
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(kEurBuy), MenuEntry::About));
         qulonglong about = 0;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {

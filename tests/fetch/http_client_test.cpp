@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 using test::Reply;
 using test::ScriptedServer;
 
-const std::string fixedHeaders = "Keep-Alive: 300\r\n"
+const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
                                  "Connection: keep-alive\r\n"
                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
 
@@ -47,8 +47,8 @@ TEST(HttpClient, SendsTheRequestBytesOnANewConnectionEachTime)
 
     const std::string hostLine = "Host: " + host.toStdString() + "\r\n";
     const std::vector<std::string> expected = {
-        "GET /altin/?rand=12345 HTTP/1.0\r\n" + hostLine + fixedHeaders + "\r\n",
-        "GET /swidget/zeloratakip.gif HTTP/1.0\r\n" + hostLine + fixedHeaders
+        "GET /altin/?rand=12345 HTTP/1.0\r\n" + hostLine + kFixedHeaders + "\r\n",
+        "GET /swidget/zeloratakip.gif HTTP/1.0\r\n" + hostLine + kFixedHeaders
             + "Referer: http://site.example/?ref=windows64\r\n\r\n",
     };
     EXPECT_EQ(server.requests(), expected);
@@ -197,7 +197,7 @@ TEST(HttpClient, UnreachableServersGiveStatus500AndNoBody)
         SCOPED_TRACE(url.toStdString());
         const auto result = fetch(url);
         EXPECT_FALSE(result.success);
-        EXPECT_EQ(result.status, HttpClient::transportFailureStatus);
+        EXPECT_EQ(result.status, HttpClient::kTransportFailureStatus);
         EXPECT_EQ(result.body, "");
     }
 }

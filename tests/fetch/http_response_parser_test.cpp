@@ -199,12 +199,12 @@ TEST(HttpResponseParser, ReportsHeadersThatMatter)
 TEST(HttpResponseParser, NoMoreThanTheLimitsEverReachMemory)
 {
     const std::string head = "HTTP/1.0 200 OK\r\n";
-    const std::string line(HttpLimits::maxLine, 'a');
-    const std::string headerAt = "X: " + std::string(HttpLimits::maxLine - 3, 'b');
+    const std::string line(HttpLimits::kMaxLine, 'a');
+    const std::string headerAt = "X: " + std::string(HttpLimits::kMaxLine - 3, 'b');
     std::string headers;
-    for (int i = 0; i < HttpLimits::maxHeaderLines - 1; ++i) // and Content-Length makes 1000
+    for (int i = 0; i < HttpLimits::kMaxHeaderLines - 1; ++i) // and Content-Length makes 1000
         headers += "X-Line: " + std::to_string(i) + "\r\n";
-    const std::string emptyLines(2 * (HttpLimits::maxHeaderLines + 1), '\n');
+    const std::string emptyLines(2 * (HttpLimits::kMaxHeaderLines + 1), '\n');
 
     struct Limit
     {
@@ -243,12 +243,12 @@ TEST(HttpResponseParser, BodyUntilCloseStopsOverSixtyFourMebibytes)
         SCOPED_TRACE(extra);
         HttpResponseParser parser;
         parser.feed("HTTP/1.0 200 OK\r\n\r\n");
-        for (std::size_t sent = 0; sent < HttpLimits::maxBody; sent += piece.size())
+        for (std::size_t sent = 0; sent < HttpLimits::kMaxBody; sent += piece.size())
             parser.feed(piece);
         parser.feed(std::string(extra, 'z'));
         parser.finish(StreamEnd::Closed);
         EXPECT_EQ(parser.success(), extra == 0);
-        EXPECT_LE(parser.body().size(), HttpLimits::maxBody);
+        EXPECT_LE(parser.body().size(), HttpLimits::kMaxBody);
     }
 }
 

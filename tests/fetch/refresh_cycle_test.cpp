@@ -23,9 +23,9 @@ using test::processEventsUntil;
 using test::Reply;
 using test::ScriptedServer;
 
-const QString connecting = QStringLiteral("status:Bağlantı kuruluyor...");
-const QString failed = QStringLiteral("status:Hata Oluştu");
-const std::string fixedHeaders = "Keep-Alive: 300\r\n"
+const QString kConnecting = QStringLiteral("status:Bağlantı kuruluyor...");
+const QString kFailed = QStringLiteral("status:Hata Oluştu");
+const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
                                  "Connection: keep-alive\r\n"
                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
 
@@ -52,12 +52,12 @@ std::string okPage(const std::string &body)
         + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-const Reply counterGif = {test::send("HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\nGIF89a")};
+const Reply kCounterGif = {test::send("HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\nGIF89a")};
 
 // A refresh cycle between two scripted servers, counting its quote completions.
 struct Fixture
 {
-    Fixture(Reply quoteReply, Reply counterReply = counterGif)
+    Fixture(Reply quoteReply, Reply counterReply = kCounterGif)
         : quoteServer(std::move(quoteReply))
         , counterServer(std::move(counterReply))
         , cycle(std::make_unique<RefreshCycle>(view,
@@ -95,7 +95,7 @@ TEST(RefreshCycle, SendsCounterAndQuoteRequestsAndShowsThePage)
     Fixture f({test::send(okPage("var $altinData = [];"))});
     ASSERT_TRUE(f.refreshAndWait());
 
-    EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", connecting, "page", "HideBusy"}));
+    EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, "page", "HideBusy"}));
     EXPECT_EQ(f.view.page, "var $altinData = [];");
     EXPECT_TRUE(f.cycle->RefreshTimer.isActive());
     EXPECT_EQ(f.cycle->RefreshTimer.interval(), 60000);
@@ -107,11 +107,11 @@ TEST(RefreshCycle, SendsCounterAndQuoteRequestsAndShowsThePage)
     EXPECT_LE(rand, 2147483646);
     EXPECT_EQ(quote,
               "GET /altin/?rand=" + std::to_string(rand) + " HTTP/1.0\r\n" + quoteHost
-                  + fixedHeaders + "\r\n");
+                  + kFixedHeaders + "\r\n");
 
     const std::string counterHost = "Host: " + f.counterServer.hostPort().toStdString() + "\r\n";
     EXPECT_EQ(f.counterServer.requests().at(0),
-              "GET /swidget/zeloratakip.gif HTTP/1.0\r\n" + counterHost + fixedHeaders
+              "GET /swidget/zeloratakip.gif HTTP/1.0\r\n" + counterHost + kFixedHeaders
                   + "Referer: http://site.example/?ref=windows64\r\n\r\n");
     EXPECT_EQ(f.cycle->counterUrl(), f.counterServer.hostPort() + "/swidget/zeloratakip.gif");
 }
@@ -129,7 +129,7 @@ TEST(RefreshCycle, AnyOtherOutcomeThan200ShowsTheErrorAndStopsTheBusyIndicator)
         SCOPED_TRACE(reply.front().bytes);
         Fixture f(reply);
         ASSERT_TRUE(f.refreshAndWait());
-        EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", connecting, failed, "HideBusy"}));
+        EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, kFailed, "HideBusy"}));
     }
 
     // Nobody listening on the quote port: status 500 from the client, the same error here.
@@ -138,7 +138,7 @@ TEST(RefreshCycle, AnyOtherOutcomeThan200ShowsTheErrorAndStopsTheBusyIndicator)
         ScriptedServer gone({});
         closedPort = gone.port();
     }
-    ScriptedServer counter(counterGif);
+    ScriptedServer counter(kCounterGif);
     RecordingView view;
     RefreshCycle cycle(view,
                        {"127.0.0.1:" + QString::number(closedPort), counter.hostPort(),
@@ -147,7 +147,7 @@ TEST(RefreshCycle, AnyOtherOutcomeThan200ShowsTheErrorAndStopsTheBusyIndicator)
     QObject::connect(&cycle, &RefreshCycle::quoteCompleted, [&] { done = true; });
     cycle.RefreshQuotes();
     ASSERT_TRUE(processEventsUntil([&] { return done; }));
-    EXPECT_EQ(view.calls, (QStringList {"ShowBusy", connecting, failed, "HideBusy"}));
+    EXPECT_EQ(view.calls, (QStringList {"ShowBusy", kConnecting, kFailed, "HideBusy"}));
 }
 
 TEST(RefreshCycle, PendingQuoteRequestIsNotSentTwice)

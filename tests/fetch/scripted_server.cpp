@@ -15,8 +15,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto holdCap = 30s;
-constexpr auto requestReadCap = 5s;
+constexpr auto kHoldCap = 30s;
+constexpr auto kRequestReadCap = 5s;
 
 int pollOne(int fd, std::chrono::milliseconds timeout)
 {
@@ -59,12 +59,12 @@ Reply trickle(const std::string &bytes, int pieces, std::chrono::milliseconds ga
 }
 
 ScriptedServer::ScriptedServer(Reply reply, Family family)
-    : reply_(std::move(reply))
-    , family_(family)
+    : m_reply(std::move(reply))
+    , m_family(family)
 {
     const int domain = family == Family::IPv4 ? AF_INET : AF_INET6;
-    listenFd_ = ::socket(domain, SOCK_STREAM, 0);
-    if (listenFd_ < 0)
+    m_listenFd = ::socket(domain, SOCK_STREAM, 0);
+    if (m_listenFd < 0)
         return;
     sockaddr_storage storage {};
     socklen_t length = 0;
@@ -80,88 +80,88 @@ ScriptedServer::ScriptedServer(Reply reply, Family family)
         length = sizeof(sockaddr_in6);
     }
     auto *generic = reinterpret_cast<sockaddr *>(&storage);
-    if (::bind(listenFd_, generic, length) != 0 || ::listen(listenFd_, 16) != 0
-        || ::getsockname(listenFd_, generic, &length) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
+    if (::bind(m_listenFd, generic, length) != 0 || ::listen(m_listenFd, 16) != 0
+        || ::getsockname(m_listenFd, generic, &length) != 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
         return;
     }
-    port_ = ntohs(family == Family::IPv4 ? reinterpret_cast<sockaddr_in *>(&storage)->sin_port
+    m_port = ntohs(family == Family::IPv4 ? reinterpret_cast<sockaddr_in *>(&storage)->sin_port
                                          : reinterpret_cast<sockaddr_in6 *>(&storage)->sin6_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    m_acceptor = std::thread([this] { acceptLoop(); });
 }
 
 ScriptedServer::~ScriptedServer()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
-    changed_.notify_all();
-    if (acceptor_.joinable())
-        acceptor_.join();
-    for (auto &connection : connections_)
+    m_changed.notify_all();
+    if (m_acceptor.joinable())
+        m_acceptor.join();
+    for (auto &connection : m_connections)
         connection.join();
-    if (listenFd_ >= 0)
-        ::close(listenFd_);
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
 }
 
 QString ScriptedServer::hostPort() const
 {
     const QString host
-        = family_ == Family::IPv4 ? QStringLiteral("127.0.0.1") : QStringLiteral("[::1]");
-    return host + QLatin1Char(':') + QString::number(port_);
+        = m_family == Family::IPv4 ? QStringLiteral("127.0.0.1") : QStringLiteral("[::1]");
+    return host + QLatin1Char(':') + QString::number(m_port);
 }
 
 void ScriptedServer::release()
 {
     {
-        std::lock_guard lock(mutex_);
-        released_ = true;
+        std::lock_guard lock(m_mutex);
+        m_released = true;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 }
 
 int ScriptedServer::connectionCount() const
 {
-    std::lock_guard lock(mutex_);
-    return int(requests_.size());
+    std::lock_guard lock(m_mutex);
+    return int(m_requests.size());
 }
 
 std::vector<std::string> ScriptedServer::requests() const
 {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 bool ScriptedServer::waitForConnections(int count, std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return int(requests_.size()) >= count; });
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return int(m_requests.size()) >= count; });
 }
 
 void ScriptedServer::acceptLoop()
 {
-    // Only the acceptor adds to connections_, and the destructor joins the acceptor first.
+    // Only the acceptor adds to m_connections, and the destructor joins the acceptor first.
     for (;;) {
         {
-            std::lock_guard lock(mutex_);
-            if (stopping_)
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
                 return;
         }
-        if (pollOne(listenFd_, 20ms) <= 0)
+        if (pollOne(m_listenFd, 20ms) <= 0)
             continue;
-        const int fd = ::accept(listenFd_, nullptr, nullptr);
+        const int fd = ::accept(m_listenFd, nullptr, nullptr);
         if (fd < 0)
             continue;
         std::size_t index = 0;
         {
-            std::lock_guard lock(mutex_);
-            index = requests_.size();
-            requests_.emplace_back();
+            std::lock_guard lock(m_mutex);
+            index = m_requests.size();
+            m_requests.emplace_back();
         }
-        changed_.notify_all();
-        connections_.emplace_back([this, fd, index] { serve(fd, index); });
+        m_changed.notify_all();
+        m_connections.emplace_back([this, fd, index] { serve(fd, index); });
     }
 }
 
@@ -169,7 +169,7 @@ void ScriptedServer::serve(int fd, std::size_t index)
 {
     // Read the request head: everything up to the empty line that ends it.
     std::string request;
-    const auto deadline = std::chrono::steady_clock::now() + requestReadCap;
+    const auto deadline = std::chrono::steady_clock::now() + kRequestReadCap;
     while (request.find("\r\n\r\n") == std::string::npos
            && std::chrono::steady_clock::now() < deadline) {
         if (pollOne(fd, 20ms) <= 0)
@@ -181,11 +181,11 @@ void ScriptedServer::serve(int fd, std::size_t index)
         request.append(buffer, std::size_t(got));
     }
     {
-        std::lock_guard lock(mutex_);
-        requests_[index] = request;
+        std::lock_guard lock(m_mutex);
+        m_requests[index] = request;
     }
     bool closed = false;
-    for (const auto &step : reply_) {
+    for (const auto &step : m_reply) {
         if (step.kind == ReplyStep::Kind::Reset) {
             const linger abortive {1, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
@@ -217,8 +217,8 @@ void ScriptedServer::runStep(int fd, const ReplyStep &step)
         sleepUnlessStopping(step.pause);
         break;
     case ReplyStep::Kind::Hold: {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, holdCap, [&] { return released_ || stopping_; });
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, kHoldCap, [&] { return m_released || m_stopping; });
         break;
     }
     case ReplyStep::Kind::Reset:
@@ -228,8 +228,8 @@ void ScriptedServer::runStep(int fd, const ReplyStep &step)
 
 bool ScriptedServer::sleepUnlessStopping(std::chrono::milliseconds duration)
 {
-    std::unique_lock lock(mutex_);
-    return !changed_.wait_for(lock, duration, [&] { return stopping_; });
+    std::unique_lock lock(m_mutex);
+    return !m_changed.wait_for(lock, duration, [&] { return m_stopping; });
 }
 
 } // namespace zelora::test

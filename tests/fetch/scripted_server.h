@@ -44,8 +44,8 @@ public:
     ScriptedServer(const ScriptedServer &) = delete;
     ScriptedServer &operator=(const ScriptedServer &) = delete;
 
-    bool isListening() const { return listenFd_ >= 0; }
-    int port() const { return port_; }
+    bool isListening() const { return m_listenFd >= 0; }
+    int port() const { return m_port; }
     // "127.0.0.1:port" (or "[::1]:port").
     QString hostPort() const;
 
@@ -62,17 +62,17 @@ private:
     void runStep(int fd, const ReplyStep &step);
     bool sleepUnlessStopping(std::chrono::milliseconds duration);
 
-    Reply reply_;
-    Family family_;
-    int listenFd_ = -1;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stopping_ = false;
-    bool released_ = false;
-    std::vector<std::string> requests_;
-    std::vector<std::thread> connections_;
-    std::thread acceptor_;
+    Reply m_reply;
+    Family m_family;
+    int m_listenFd = -1;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopping = false;
+    bool m_released = false;
+    std::vector<std::string> m_requests;
+    std::vector<std::thread> m_connections;
+    std::thread m_acceptor;
 };
 
 } // namespace zelora::test

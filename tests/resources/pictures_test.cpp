@@ -41,7 +41,7 @@ struct Probe
 };
 
 // Pixels of the background at 1x, in device-independent coordinates.
-constexpr Probe backgroundProbes[] = {
+constexpr Probe kBackgroundProbes[] = {
     {0, 0, 0x00000000}, // corners outside the panel and its shadow are clear
     {255, 0, 0x00000000}, // top right
     {0, 179, 0x00000000}, // bottom left
@@ -63,7 +63,7 @@ TEST(Pictures, BackgroundRowsAndColoursHoldAtEveryScale)
 {
     for (int scale : {1, 2}) {
         const QImage image = render(Background, scale);
-        for (const Probe &probe : backgroundProbes) {
+        for (const Probe &probe : kBackgroundProbes) {
             SCOPED_TRACE(testing::Message()
                          << "scale " << scale << " at " << probe.x << "," << probe.y);
             // Every device pixel covering the logical pixel has the colour.

@@ -69,7 +69,7 @@ TEST(AniIndicator, BlackHeadRunsClockwiseWithAFadingTail)
     }
 
     // A quarter turn takes 208 ms; the head must have moved forward, clockwise.
-    QTest::qWait(TD2AniIndicator::revolutionMs / 4);
+    QTest::qWait(TD2AniIndicator::kRevolutionMs / 4);
     const int step = (darkestSpoke(w.scene->renderImage(4.0)) - head + 12) % 12;
     EXPECT_GE(step, 2);
     EXPECT_LE(step, 6);

@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, board.scene,
                          [&] { board.scene->update(QRect(176, 6, 24, 24)); });
-        timer.start(zelora::TD2AniIndicator::frameMs);
+        timer.start(zelora::TD2AniIndicator::kFrameMs);
         reference = cpuWhileRunning(seconds);
     }
     {

@@ -13,9 +13,9 @@ struct IntegerCase
     std::optional<int> expected;
 };
 
-constexpr std::optional<int> absent = std::nullopt;
+constexpr std::optional<int> kAbsent = std::nullopt;
 
-const IntegerCase integerCases[] = {
+const IntegerCase kIntegerCases[] = {
     {u"100", 100},
     {u" 100", 100},
     {u"\t-5", -5},
@@ -33,36 +33,36 @@ const IntegerCase integerCases[] = {
     {u"$7FFFFFFF", 2147483647},
     {u"-$80000000", -2147483647 - 1},
     {u"000000000000000000002147483647", 2147483647},
-    {u"2147483648", absent},
-    {u"-2147483649", absent},
-    {u"$80000000", absent},
-    {u"$FFFFFFFF", absent},
-    {u"99999999999999999999999999", absent},
-    {u"", absent},
-    {u" ", absent},
-    {u"-", absent},
-    {u"+-1", absent},
-    {u"--1", absent},
-    {u"$", absent},
-    {u"0x", absent},
-    {u"$-5", absent},
-    {u"0x-5", absent},
-    {u"$1G", absent},
-    {u"1e3", absent},
-    {u"12abc", absent},
-    {u"1.5", absent},
-    {u"100 ", absent},
-    {u"\n100", absent},
-    {u"1 000", absent},
-    {u"- 5", absent},
-    {u"x10", absent},
-    {u"\u0661\u0662", absent}, // Arabic-Indic digits are not decimal digits here
-    {u"\uff11", absent}, // fullwidth one
+    {u"2147483648", kAbsent},
+    {u"-2147483649", kAbsent},
+    {u"$80000000", kAbsent},
+    {u"$FFFFFFFF", kAbsent},
+    {u"99999999999999999999999999", kAbsent},
+    {u"", kAbsent},
+    {u" ", kAbsent},
+    {u"-", kAbsent},
+    {u"+-1", kAbsent},
+    {u"--1", kAbsent},
+    {u"$", kAbsent},
+    {u"0x", kAbsent},
+    {u"$-5", kAbsent},
+    {u"0x-5", kAbsent},
+    {u"$1G", kAbsent},
+    {u"1e3", kAbsent},
+    {u"12abc", kAbsent},
+    {u"1.5", kAbsent},
+    {u"100 ", kAbsent},
+    {u"\n100", kAbsent},
+    {u"1 000", kAbsent},
+    {u"- 5", kAbsent},
+    {u"x10", kAbsent},
+    {u"\u0661\u0662", kAbsent}, // Arabic-Indic digits are not decimal digits here
+    {u"\uff11", kAbsent}, // fullwidth one
 };
 
 TEST(ConfigInteger, ReadsTheAcceptedFormsAndNothingElse)
 {
-    for (const IntegerCase &c : integerCases) {
+    for (const IntegerCase &c : kIntegerCases) {
         const QStringView text(c.text);
         SCOPED_TRACE(text.toString().toStdString());
         EXPECT_EQ(parseConfigInteger(text), c.expected);

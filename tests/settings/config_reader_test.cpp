@@ -16,7 +16,7 @@ QByteArray fixture(const char *name)
     return file.readAll();
 }
 
-const QByteArray windowFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+const QByteArray kWindowFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                               "<config>\r\n"
                               "  <window top=\"200\" left=\"100\"/>\r\n"
                               "</config>\r\n";
@@ -26,8 +26,8 @@ TEST(ConfigWriter, WritesTheFourLinesWithTopBeforeLeft)
     ConfigDocument document;
     document.setValue(u"window/left", QStringLiteral("100"));
     document.setValue(u"window/top", QStringLiteral("200"));
-    EXPECT_EQ(writeConfig(u"config", document), windowFile);
-    EXPECT_EQ(fixture("good.cfg"), windowFile);
+    EXPECT_EQ(writeConfig(u"config", document), kWindowFile);
+    EXPECT_EQ(fixture("good.cfg"), kWindowFile);
 }
 
 TEST(ConfigDocument, SortsAttributesShorterNamesFirstThenByCharacterCode)
@@ -150,9 +150,9 @@ TEST(ConfigReader, ValuesThatAreNoCharactersAreMalformed)
 
 TEST(ConfigReader, EveryCutOfAFileBeforeTheRootEndsIsMalformed)
 {
-    const qsizetype complete = windowFile.indexOf("</config>") + qsizetype(sizeof "</config>") - 1;
-    for (qsizetype length = 0; length < windowFile.size(); ++length) {
-        const ConfigReadResult read = readConfig(windowFile.left(length), u"config");
+    const qsizetype complete = kWindowFile.indexOf("</config>") + qsizetype(sizeof "</config>") - 1;
+    for (qsizetype length = 0; length < kWindowFile.size(); ++length) {
+        const ConfigReadResult read = readConfig(kWindowFile.left(length), u"config");
         EXPECT_EQ(read.status, length < complete ? Status::Malformed : Status::Ok) << length;
     }
 }

@@ -170,7 +170,7 @@ TEST_F(WindowPositionStoreTest, UnreadableFileIsReportedKeptAsBadAndReplacedAtTh
          "In '" + uri + "' (line 4 pos 9): Opening and ending tag mismatch."},
         {"wrong root", fixture("wrong_root.cfg"), "XML file has wrong root element name"},
         {"empty", QByteArray(), "In '" + uri + "' (line 1 pos 0): Premature end of document."},
-        {"too large", QByteArray(XmlConfig::maximumFileSize + 1, ' '),
+        {"too large", QByteArray(XmlConfig::kMaximumFileSize + 1, ' '),
          "Unable to read file \"" + settingsFile() + "\": larger than 1048576 bytes"},
     };
     for (const auto &c : cases) {
