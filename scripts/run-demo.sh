@@ -13,8 +13,8 @@ feed_log=build/zelora-demo-feed.log
 feed_pid=""
 
 scripts/setup.sh
-cmake -S . -B build -G Ninja
-cmake --build build
+cmake --preset default >/dev/null
+cmake --build --preset default --target zelora zelora-demo-feed
 if [ ! -x "$widget" ] || [ ! -x "$feed" ]; then
     echo "The build did not produce $widget and $feed." >&2
     exit 1
