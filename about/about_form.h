@@ -4,6 +4,7 @@
 #include "scene/td2_image.h"
 #include "scene/td2_label.h"
 #include "scene/td2_scene.h"
+#include "zelora/version.h"
 
 #include <QDialog>
 #include <QUrl>
@@ -11,7 +12,7 @@
 namespace zelora {
 
 // Shown whatever version the program file itself carries.
-inline constexpr char AboutVersionText[] = "6.0";
+inline constexpr const char *AboutVersionText = kZeloraVersion;
 
 class TAboutForm : public QDialog
 {

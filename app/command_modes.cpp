@@ -7,6 +7,7 @@
 #include "quote/board_printout.h"
 #include "resources/pictures.h"
 #include "scene/td2_scene.h"
+#include "settings/window_position_store.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,10 +53,11 @@ private:
 
 } // namespace
 
-int runWidget()
+int runWidget(const QString &settingsDirectory)
 {
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
-    TZeloraForm form(endpointsFromBuildAndEnvironment());
+    TZeloraForm form(endpointsFromBuildAndEnvironment(),
+                     std::make_unique<WindowPositionStore>(settingsDirectory));
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
                      &QWidget::close);
@@ -95,7 +97,8 @@ int runOnce()
 
 int runSnapshot(const QString &file, qreal scale)
 {
-    TZeloraForm form(endpointsFromBuildAndEnvironment(), PositionMemory::Disabled);
+    // A snapshot leaves the user's saved position alone.
+    TZeloraForm form(endpointsFromBuildAndEnvironment(), nullptr);
     form.show();
     QTimer deadline;
     deadline.setSingleShot(true);

@@ -9,7 +9,8 @@ namespace zelora {
 // Exit status for a command line that cannot be understood.
 inline constexpr int kExitUsage = 64;
 
-int runWidget();
+// settingsDirectory: where the window keeps its position.
+int runWidget(const QString &settingsDirectory);
 int runReadPage(const QString &file);
 int runOnce();
 int runSnapshot(const QString &file, qreal scale);

@@ -1,6 +1,8 @@
 // Zelora's entry: picks the widget or one of the window-less modes from the command line.
 #include "app/command_modes.h"
 #include "fetch/http_thread.h"
+#include "settings/settings_directory.h"
+#include "zelora/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -72,7 +74,7 @@ int runMode(const QCommandLineParser &parser, const Options &options)
             return usageError(QStringLiteral("--scale takes a number from 0.5 to 8"));
         return zelora::runSnapshot(parser.value(options.snapshot), factor);
     }
-    return zelora::runWidget();
+    return zelora::runWidget(zelora::settingsDirectory());
 }
 
 } // namespace
@@ -80,7 +82,7 @@ int runMode(const QCommandLineParser &parser, const Options &options)
 int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("6.0"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(zelora::kZeloraVersion));
     std::unique_ptr<QCoreApplication> application;
     if (needsWindowSystem(argc, argv))
         application = std::make_unique<QApplication>(argc, argv);

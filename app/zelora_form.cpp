@@ -8,7 +8,6 @@
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
-#include "settings/window_position_store.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -25,12 +24,13 @@ QString fromUtf8(const std::string &text)
 
 } // namespace
 
-TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, PositionMemory positionMemory, QWidget *parent)
+TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
+                         std::unique_ptr<WindowPositionStore> positionStore, QWidget *parent)
     : QWidget(parent,
               Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
     , m_endpoints(std::move(endpoints))
-    , m_positionMemory(positionMemory)
     , m_refresh(*this, m_endpoints)
+    , AppConfig(std::move(positionStore))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A desktop widget is rarely the active window; its hints must show all the same.
@@ -151,12 +151,10 @@ void TZeloraForm::FormDestroy()
 
 void TZeloraForm::LoadWindowPosition()
 {
-    if (m_positionMemory == PositionMemory::Enabled) {
-        AppConfig = std::make_unique<WindowPositionStore>();
-        if (const std::optional<QPoint> saved = AppConfig->savedPosition()) {
-            move(*saved);
-            return;
-        }
+    const std::optional<QPoint> saved = AppConfig ? AppConfig->savedPosition() : std::nullopt;
+    if (saved) {
+        move(*saved);
+        return;
     }
     if (const QScreen *desktop = QGuiApplication::primaryScreen()) {
         QRect centred(QPoint(), size());

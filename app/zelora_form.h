@@ -5,6 +5,7 @@
 #include "fetch/refresh_cycle.h"
 #include "quote/page_reader.h"
 #include "quote/quote_board.h"
+#include "settings/window_position_store.h"
 
 #include <QHash>
 #include <QWidget>
@@ -21,18 +22,15 @@ class TD2BitmapButton;
 class TD2Object;
 class TD2Scene;
 class TD2Text;
-class WindowPositionStore;
-
-// Whether the window reads and writes the saved position. Snapshots leave the user's file alone.
-enum class PositionMemory { Enabled, Disabled };
 
 class TZeloraForm : public QWidget, private RefreshView
 {
     Q_OBJECT
 public:
-    explicit TZeloraForm(RefreshEndpoints endpoints,
-                         PositionMemory positionMemory = PositionMemory::Enabled,
-                         QWidget *parent = nullptr);
+    // positionStore: where the window reopens and what it saves at close; none for a window that
+    // neither reads nor writes a position (it opens centred).
+    TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<WindowPositionStore> positionStore,
+                QWidget *parent = nullptr);
     ~TZeloraForm() override;
 
     TD2Scene *scene() const { return ControlsScene; }
@@ -66,7 +64,6 @@ private:
     void ProcessQuotePage(const QByteArray &body) override;
 
     RefreshEndpoints m_endpoints;
-    PositionMemory m_positionMemory;
     QuoteBoard m_board;
     QuoteFormats FFormats; // FDisplayFormat and FParseFormat, built once at creation
     RefreshCycle m_refresh;

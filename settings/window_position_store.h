@@ -16,7 +16,7 @@ public:
     // Creates the directory with its parents and reads the file. A file that cannot be read gives
     // no saved position and one line on stderr; it is kept as Zelora.cfg.bad before the first flush
     // replaces it.
-    explicit WindowPositionStore(const QString &directory = settingsDirectory());
+    explicit WindowPositionStore(const QString &directory);
 
     // None when "window/left" is absent, not an integer or 2147483647; the top edge defaults to 0.
     std::optional<QPoint> savedPosition() const;

@@ -9,6 +9,9 @@
 #include "probe_form.h"
 #include "resources/pictures.h"
 #include "scratch_config.h"
+#include "settings/settings_directory.h"
+#include "settings/window_position_store.h"
+#include "zelora/version.h"
 
 #include <QIcon>
 #include <QTimer>
@@ -28,7 +31,7 @@ int runFirstFrameChild(int argc, char **argv, const std::string &mode, const Opt
     if (mode == "zelora") {
         // As the real entry does before and around its window.
         QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("6.0"));
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(zelora::kZeloraVersion));
     }
     ProbeApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
@@ -37,8 +40,10 @@ int runFirstFrameChild(int argc, char **argv, const std::string &mode, const Opt
     if (mode == "zelora") {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Zelora"));
         QApplication::setWindowIcon(QIcon(QString::fromLatin1(zelora::pictures::AppIcon)));
+        // As the real entry does; runFirstFrame pointed XDG_CONFIG_HOME at a scratch directory.
         auto form = std::make_unique<TZeloraForm>(
-            endpointsFromEnvironmentOr(QStringLiteral("127.0.0.1:18080")));
+            endpointsFromEnvironmentOr(QStringLiteral("127.0.0.1:18080")),
+            std::make_unique<WindowPositionStore>(zelora::settingsDirectory()));
         QObject::connect(&form->refreshCycle(), &zelora::RefreshCycle::quoteCompleted,
                          [&] { quoteDone = true; });
         termination = std::make_unique<zelora::TerminationSignals>();

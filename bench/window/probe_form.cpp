@@ -6,8 +6,7 @@ namespace zelora::probe {
 
 std::unique_ptr<TZeloraForm> makeQuietForm()
 {
-    auto form = std::make_unique<TZeloraForm>(zelora::RefreshEndpoints {},
-                                              zelora::PositionMemory::Disabled);
+    auto form = std::make_unique<TZeloraForm>(zelora::RefreshEndpoints {}, nullptr);
     form->refreshCycle().LoaderTimer.stop();
     return form;
 }

@@ -31,7 +31,7 @@ int runRefresh(int argc, char **argv, const Options &options)
     const QByteArray page = quotePageOfSize(size);
     FixedServer server(page, false);
     const QString host = QStringLiteral("127.0.0.1:%1").arg(server.port());
-    TZeloraForm form(zelora::RefreshEndpoints {host, host, host}, zelora::PositionMemory::Disabled);
+    TZeloraForm form(zelora::RefreshEndpoints {host, host, host}, nullptr);
     form.refreshCycle().LoaderTimer.stop();
     form.show();
     runEventLoopFor(1000);
@@ -135,7 +135,7 @@ int runSilent(int argc, char **argv, const Options &options)
     ProbeApplication app(argc, argv);
     FixedServer server(QByteArray(), true);
     const QString host = QStringLiteral("127.0.0.1:%1").arg(server.port());
-    TZeloraForm form(zelora::RefreshEndpoints {host, host, host}, zelora::PositionMemory::Disabled);
+    TZeloraForm form(zelora::RefreshEndpoints {host, host, host}, nullptr);
     form.refreshCycle().LoaderTimer.stop();
     form.show();
     runEventLoopFor(500);

@@ -6,6 +6,7 @@
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
+#include "settings/window_position_store.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,13 +37,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(configHome.isValid());
-        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     }
 
     std::unique_ptr<TZeloraForm> makeForm()
     {
         return std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.host(), server.host(), server.host()});
+            RefreshEndpoints {server.host(), server.host(), server.host()},
+            std::make_unique<WindowPositionStore>(configHome.filePath(QStringLiteral("Zelora"))));
     }
 
     // A refresh starts nothing while the previous counter request still runs.

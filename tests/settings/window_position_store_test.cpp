@@ -74,7 +74,7 @@ TEST_F(WindowPositionStoreTest, FirstStartMakesTheDirectoryAndWritesTheFileAtThe
     EXPECT_EQ(settingsDirectory(), configHome + QStringLiteral("/Zelora/"));
 
     testing::internal::CaptureStderr();
-    WindowPositionStore store;
+    WindowPositionStore store(settingsDirectory());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(QFileInfo(configHome + QStringLiteral("/Zelora")).isDir());
     EXPECT_EQ(store.filePath(), configHome + QStringLiteral("/Zelora/Zelora.cfg"));
