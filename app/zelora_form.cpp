@@ -1,7 +1,9 @@
 #include "app/zelora_form.h"
 
 #include "about/about_form.h"
+#include "app/compositor_watcher.h"
 #include "app/quote_formats.h"
+#include "app/window_placement.h"
 #include "app/zelora_form_layout.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
@@ -138,6 +140,7 @@ void TZeloraForm::FormCreate()
     ControlsScene->setGeometry(rect());
     FFormats = quoteFormatsFromPlatform();
     LoadWindowPosition();
+    followDesktop();
     ApplyTextFont();
     m_refresh.start();
 }
@@ -152,7 +155,7 @@ void TZeloraForm::FormDestroy()
 void TZeloraForm::LoadWindowPosition()
 {
     const std::optional<QPoint> saved = AppConfig ? AppConfig->savedPosition() : std::nullopt;
-    if (saved) {
+    if (saved && clientPlacesWindows()) {
         move(*saved);
         return;
     }
@@ -163,9 +166,34 @@ void TZeloraForm::LoadWindowPosition()
     }
 }
 
+// Keeps the window within reach of the pointer, saves where a drag leaves it, and drops the soft
+// edges while no compositor can blend them.
+void TZeloraForm::followDesktop()
+{
+    if (clientPlacesWindows()) {
+        m_reachable = std::make_unique<ReachableWindow>(*this);
+        m_reachable->keepReachable();
+    }
+    connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::windowDragged);
+    m_compositor = CompositorWatcher::forWindow(*this);
+    if (m_compositor) {
+        ControlsScene->setCompositing(m_compositor->compositing());
+        connect(m_compositor.get(), &CompositorWatcher::compositingChanged, ControlsScene,
+                &TD2Scene::setCompositing);
+    }
+}
+
+// Saved at once, so that a process killed or cut off from its display reopens in place.
+void TZeloraForm::windowDragged()
+{
+    SaveWindowPosition();
+    FlushSettings();
+}
+
 void TZeloraForm::SaveWindowPosition()
 {
-    if (AppConfig)
+    // A Wayland client's pos() is not where its window is; the saved place stays for X11.
+    if (AppConfig && clientPlacesWindows())
         AppConfig->SaveWindowPosition(pos());
 }
 

@@ -17,6 +17,8 @@ class QAction;
 
 namespace zelora {
 
+class CompositorWatcher;
+class ReachableWindow;
 class TD2AniIndicator;
 class TD2BitmapButton;
 class TD2Object;
@@ -52,6 +54,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void LoadWindowPosition();
+    void followDesktop();
+    void windowDragged();
     void SaveWindowPosition();
     void FlushSettings();
     void ApplyTextFont();
@@ -68,6 +72,8 @@ private:
     QuoteFormats FFormats; // FDisplayFormat and FParseFormat, built once at creation
     RefreshCycle m_refresh;
     std::unique_ptr<WindowPositionStore> AppConfig;
+    std::unique_ptr<ReachableWindow> m_reachable;
+    std::unique_ptr<CompositorWatcher> m_compositor;
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;

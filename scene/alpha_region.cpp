@@ -2,23 +2,24 @@
 
 #include <QList>
 #include <QRect>
+#include <algorithm>
 
 namespace zelora {
 
 namespace {
 
-// Runs of non-transparent pixels in one row, as [start, end) pairs.
-QList<QPair<int, int>> opaqueRuns(const QImage &image, int y)
+// Runs of pixels of at least minimumAlpha in one row, as [start, end) pairs.
+QList<QPair<int, int>> opaqueRuns(const QImage &image, int y, int minimumAlpha)
 {
     QList<QPair<int, int>> runs;
     const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
     int x = 0;
     const int width = image.width();
     while (x < width) {
-        while (x < width && qAlpha(line[x]) == 0)
+        while (x < width && qAlpha(line[x]) < minimumAlpha)
             ++x;
         const int start = x;
-        while (x < width && qAlpha(line[x]) != 0)
+        while (x < width && qAlpha(line[x]) >= minimumAlpha)
             ++x;
         if (x > start)
             runs.append({start, x});
@@ -28,7 +29,7 @@ QList<QPair<int, int>> opaqueRuns(const QImage &image, int y)
 
 } // namespace
 
-QRegion alphaRegion(const QImage &image)
+QRegion alphaRegion(const QImage &image, int minimumAlpha)
 {
     const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
             || image.format() == QImage::Format_ARGB32
@@ -45,7 +46,7 @@ QRegion alphaRegion(const QImage &image)
             rects.append(QRect(start, bandTop, end - start, bottom - bandTop));
     };
     for (int y = 0; y < argb.height(); ++y) {
-        QList<QPair<int, int>> runs = opaqueRuns(argb, y);
+        QList<QPair<int, int>> runs = opaqueRuns(argb, y, std::max(minimumAlpha, 1));
         if (runs == bandRuns)
             continue;
         closeBand(y);

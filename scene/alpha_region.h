@@ -1,4 +1,5 @@
-// The region of an image's pixels whose alpha is not zero: what a shaped window takes input on.
+// The region of an image's pixels whose alpha reaches a bound: what a shaped window shows and
+// takes input on.
 #pragma once
 
 #include <QImage>
@@ -6,7 +7,8 @@
 
 namespace zelora {
 
-// image is read at one pixel per logical pixel; any format with alpha is accepted.
-QRegion alphaRegion(const QImage &image);
+// image is read at one pixel per logical pixel; any format with alpha is accepted. Pixels of
+// alpha minimumAlpha (0 to 255) and more are in; by default every pixel that is not transparent.
+QRegion alphaRegion(const QImage &image, int minimumAlpha = 1);
 
 } // namespace zelora

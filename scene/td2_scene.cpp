@@ -84,6 +84,15 @@ void TD2Scene::setTransparency(bool on)
     scheduleMaskUpdate();
 }
 
+void TD2Scene::setCompositing(Compositing compositing)
+{
+    if (compositing == m_compositing)
+        return;
+    m_compositing = compositing;
+    QWidget::update();
+    scheduleMaskUpdate();
+}
+
 bool TD2Scene::isOnScreen() const
 {
     return isVisible() && !window()->isMinimized();
@@ -109,7 +118,7 @@ QRegion TD2Scene::renderAlphaRegion(const QRect &area) const
     painter.translate(-area.topLeft());
     paintFrame(painter, QRectF(area));
     painter.end();
-    return alphaRegion(image).translated(area.topLeft());
+    return alphaRegion(image, maskAlpha()).translated(area.topLeft());
 }
 
 void TD2Scene::paintFrame(QPainter &painter, const QRectF &dirty) const
@@ -284,8 +293,11 @@ void TD2Scene::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF pos = event->position();
     if (m_dragging) {
-        if (event->button() == m_dragButton)
+        if (event->button() == m_dragButton) {
             m_dragging = false;
+            if (window()->pos() != m_dragStartWindowPos)
+                emit windowDragged();
+        }
         return;
     }
     if (m_grabber && event->button() == m_grabButton) {
@@ -369,6 +381,11 @@ void TD2Scene::scheduleMaskUpdate(const QRect &area)
     QMetaObject::invokeMethod(this, &TD2Scene::updateMask, Qt::QueuedConnection);
 }
 
+int TD2Scene::maskAlpha() const
+{
+    return m_compositing == Compositing::Present ? 1 : kOpaqueAlpha;
+}
+
 void TD2Scene::updateMask()
 {
     m_maskPending = false;
@@ -376,7 +393,7 @@ void TD2Scene::updateMask()
     if (!m_transparent)
         m_inputMask = QRegion();
     else if (dirty == rect() || m_inputMask.isEmpty())
-        m_inputMask = alphaRegion(renderImage(1.0));
+        m_inputMask = alphaRegion(renderImage(1.0), maskAlpha());
     else // a changed text costs a rendering of its own box, not of the whole window
         m_inputMask = m_inputMask.subtracted(dirty).united(renderAlphaRegion(dirty));
     QWindow *handle = window()->windowHandle();

@@ -11,6 +11,9 @@
 
 namespace zelora {
 
+// Whether a compositing manager blends the window with what lies below it.
+enum class Compositing { Present, Absent };
+
 class TD2Scene : public QWidget
 {
     Q_OBJECT
@@ -19,23 +22,35 @@ public:
     explicit TD2Scene(QWidget *parent = nullptr);
     ~TD2Scene() override;
 
-    // Per-pixel alpha: every frame starts fully transparent, and the top-level window's input mask
+    // Per-pixel alpha: every frame starts fully transparent, and the top-level window's mask
     // follows the painted alpha, so pixels of alpha 0 let clicks through with or without a
     // compositor. The top-level window must be frameless with Qt::WA_TranslucentBackground.
     void setTransparency(bool on);
     bool transparency() const { return m_transparent; }
 
+    // Without a compositor nothing blends: a pixel that is not opaque would show its colour
+    // darkened towards black. The mask then keeps only the nearly opaque pixels (kOpaqueAlpha), so
+    // soft shadows and anti-aliased rims drop out and the desktop shows around the body.
+    void setCompositing(Compositing compositing);
+    Compositing compositing() const { return m_compositing; }
+    static constexpr int kOpaqueAlpha = 230;
+
     TD2Background *root() const { return m_root.get(); }
 
     // The frame as the window shows it, ARGB32 premultiplied with alpha.
     QImage renderImage(qreal devicePixelRatio) const;
-    // The pixels (scene coordinates) that take input while transparency is on; empty otherwise.
+    // The pixels (scene coordinates) that are shown and take input while transparency is on;
+    // empty otherwise.
     QRegion inputMask() const { return m_inputMask; }
 
     // The hit-testable object at pos, or nullptr where a press would drag the window.
     TD2Object *hitObjectAt(const QPointF &pos) const;
     // Shown and its window not minimized: animations run only then.
     bool isOnScreen() const;
+
+signals:
+    // A drag by hand has ended with the window in another place.
+    void windowDragged();
 
 protected:
     bool event(QEvent *event) override;
@@ -64,11 +79,13 @@ private:
     // left out.
     void scheduleMaskUpdate(const QRect &area = QRect());
     void updateMask();
+    int maskAlpha() const;
     QRegion renderAlphaRegion(const QRect &area) const;
     void notifyShownChanged();
 
     std::unique_ptr<TD2Background> m_root;
     bool m_transparent = false;
+    Compositing m_compositing = Compositing::Present;
     QRegion m_inputMask;
     QPointer<QWidget> m_watchedWindow;
     bool m_maskPending = false;

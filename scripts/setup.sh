@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
     xvfb xauth xdotool x11-utils openbox fonts-liberation
+    pkgconf libxcb-xfixes0-dev xcompmgr qt6-wayland weston
 )
 
 missing=()
