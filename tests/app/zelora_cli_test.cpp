@@ -1,6 +1,7 @@
 // The zelora executable from the outside: its window-less modes, its exit statuses, and a clean
 // end on SIGTERM with the position saved.
 #include "page_server.h"
+#include "support/process_run.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,42 +17,36 @@ namespace {
 const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
 const QString kThreeQuotes = QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html");
 
-struct ProcessRun
+struct ZeloraRun
 {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-// Runs zelora to its end while this thread's event loop keeps any loopback server answering.
-ProcessRun runZelora(const QStringList &arguments, const QProcessEnvironment &environment = {},
-                     const QByteArray &input = {})
+// Runs zelora to its end (a hang or a crash fails the test) while this thread's event loop keeps
+// any loopback server answering.
+ZeloraRun runZelora(const QStringList &arguments, const QProcessEnvironment &environment = {},
+                    const QByteArray &input = {})
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &key : environment.keys())
         env.insert(key, environment.value(key));
     env.remove(QStringLiteral("DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(kZeloraBinary, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    QSignalSpy finished(&process, &QProcess::finished);
-    if (!finished.wait(30000))
-        process.kill();
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const zelora::test::ProcessRun run
+        = zelora::test::runProcess(kZeloraBinary, arguments, env, input);
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
-QStringList boardLines(const ProcessRun &run)
+QStringList boardLines(const ZeloraRun &run)
 {
     return run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TEST(ZeloraCli, ReadPagePrintsTheBoard)
 {
-    const ProcessRun run = runZelora({QStringLiteral("--read-page"), kThreeQuotes});
+    const ZeloraRun run = runZelora({QStringLiteral("--read-page"), kThreeQuotes});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = boardLines(run);
     ASSERT_EQ(lines.size(), 10);
@@ -77,12 +72,12 @@ TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 {
     QFile page(kThreeQuotes);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const ProcessRun fromStdin
+    const ZeloraRun fromStdin
         = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {}, page.readAll());
     EXPECT_EQ(fromStdin.exitCode, 0);
 
-    const ProcessRun unreadable = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")},
-                                            {}, "<html>var $altinData = {};</html>");
+    const ZeloraRun unreadable = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {},
+                                           "<html>var $altinData = {};</html>");
     EXPECT_EQ(unreadable.exitCode, 2);
     EXPECT_EQ(boardLines(unreadable).last(), QStringLiteral("StatusText\tHata Oluştu "));
     EXPECT_EQ(boardLines(unreadable).first(),
@@ -105,14 +100,14 @@ TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
     env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.host());
     env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.host());
     env.insert(QStringLiteral("ZELORA_SITE_HOST"), server.host());
-    const ProcessRun ok = runZelora({QStringLiteral("--once")}, env);
+    const ZeloraRun ok = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
     EXPECT_TRUE(
         boardLines(ok).contains(QStringLiteral("UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış")));
     EXPECT_EQ(server.requestCount("/altin/?rand="), 1);
 
     server.serveRaw("/altin/", "HTTP/1.0 301 Moved Permanently\r\nLocation: /baska/\r\n\r\n");
-    const ProcessRun moved = runZelora({QStringLiteral("--once")}, env);
+    const ZeloraRun moved = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(moved.exitCode, 1);
     EXPECT_EQ(boardLines(moved).last(), QStringLiteral("StatusText\tHata Oluştu"));
     EXPECT_EQ(server.requestCount("/baska/"), 0);

@@ -22,26 +22,6 @@ qint64 monotonicMs()
     return clock.elapsed();
 }
 
-ToolRun runTool(const QString &program, const QStringList &arguments,
-                const QProcessEnvironment &environment, int timeoutMs)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ToolRun run;
-    run.finished
-        = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-    if (run.finished && process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 XSession::XSession(WindowManager windowManager)
 {
     if (!m_home.isValid())
@@ -68,9 +48,10 @@ XSession::~XSession()
 bool XSession::startServer()
 {
     m_server.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                    QStringLiteral("-noreset")});
     QByteArray announced;
     const bool ready = QTest::qWaitFor(
         [&] {
@@ -126,7 +107,7 @@ QProcessEnvironment XSession::environment() const
     return env;
 }
 
-ToolRun XSession::xdotool(const QStringList &arguments) const
+zelora::test::ProcessRun XSession::xdotool(const QStringList &arguments) const
 {
     return runTool(QStringLiteral("xdotool"), arguments, environment());
 }

@@ -2,6 +2,8 @@
 // pointer, keyboard, window and screenshot calls the tests drive it by.
 #pragma once
 
+#include "support/process_run.h"
+
 #include <QImage>
 #include <QList>
 #include <QProcess>
@@ -9,19 +11,15 @@
 #include <QTemporaryDir>
 #include <optional>
 
-// One finished run of an outside program.
-struct ToolRun
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ToolRun = zelora::test::ProcessRun;
 
-// Runs a program to its end (killed after timeoutMs) while this thread's event loop keeps
-// serving, so that loopback servers of the test answer meanwhile.
-ToolRun runTool(const QString &program, const QStringList &arguments,
-                const QProcessEnvironment &environment, int timeoutMs = 15000);
+// Runs a program to its end; a hang (past timeoutMs) or a crash fails the test.
+inline ToolRun runTool(const QString &program, const QStringList &arguments,
+                       const QProcessEnvironment &environment, int timeoutMs = 15000)
+{
+    return zelora::test::runProcess(program, arguments, environment, {},
+                                    std::chrono::milliseconds(timeoutMs));
+}
 
 // Milliseconds on a monotonic clock shared by the tests and their servers.
 qint64 monotonicMs();
@@ -43,7 +41,7 @@ public:
     // The system environment pointed at this server, for the programs the test starts.
     QProcessEnvironment environment() const;
 
-    ToolRun xdotool(const QStringList &arguments) const;
+    zelora::test::ProcessRun xdotool(const QStringList &arguments) const;
     // Mapped windows of a process, in stacking order as xdotool reports them.
     QList<qulonglong> visibleWindows(qint64 pid) const;
     // Mapped windows whose name matches the regular expression.

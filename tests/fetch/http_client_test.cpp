@@ -1,6 +1,6 @@
 #include "fetch/http_client.h"
 
-#include "scripted_server.h"
+#include "support/scripted_server.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

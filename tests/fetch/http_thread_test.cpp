@@ -1,7 +1,7 @@
 #include "fetch/http_thread.h"
 
 #include "event_loop_wait.h"
-#include "scripted_server.h"
+#include "support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
