@@ -83,6 +83,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(zelora::kZeloraVersion));
+    // Wayland compositors match the window to its launcher by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZELORA_APP_ID));
     std::unique_ptr<QCoreApplication> application;
     if (needsWindowSystem(argc, argv))
         application = std::make_unique<QApplication>(argc, argv);
