@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
     xvfb xauth xdotool x11-utils openbox fonts-liberation
     pkgconf libxcb-xfixes0-dev xcompmgr qt6-wayland weston
+    help2man lintian appstream desktop-file-utils debootstrap
 )
 
 missing=()
