@@ -38,11 +38,13 @@ fi
 
 root=$(mktemp -d /var/tmp/zelora-debian12.XXXXXX)
 cleanup() {
-    umount "$root/proc" 2>/dev/null || true
+    # Whatever is still mounted inside (ours, or debootstrap's after a failure), innermost first;
+    # and never cross into a mount while removing the folder.
+    findmnt -rn -o TARGET | grep "^$root/" | sort -r | xargs -r -n 1 umount -l 2>/dev/null || true
     if [ "${KEEP_ROOT:-0}" = 1 ]; then
         echo "Root kept in $root"
     else
-        rm -rf "$root"
+        rm -rf --one-file-system "$root"
     fi
 }
 trap cleanup EXIT
