@@ -62,8 +62,10 @@ in_root() {
 
 echo "== apt install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
-in_root apt-get update -qq
-in_root apt-get install -y -qq "/tmp/$(basename "$deb")" >/dev/null
+# The root's _apt user cannot read the host's temporary folders; apt may as well fetch as root.
+apt_options=(-o APT::Sandbox::User=root -qq)
+in_root apt-get "${apt_options[@]}" update
+in_root apt-get "${apt_options[@]}" install -y "/tmp/$(basename "$deb")" >/dev/null
 in_root dpkg-query -W zelora qt6-wayland
 
 echo "== demo feed, zelora --once, zelora --snapshot"
