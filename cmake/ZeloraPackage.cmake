@@ -105,15 +105,21 @@ add_custom_target(zelora_package_files ALL DEPENDS ${zelora_package_outputs})
 
 # The launcher names the program by its installed path, so it starts from ~/.local too, where
 # ~/.local/bin need not be on the session's PATH. The prefix is known only when installing
-# (`cmake --install --prefix`), so the file is written then.
+# (`cmake --install --prefix`), so the file is written then, straight to its place: an install as
+# another user (root, say) must not need to write into the build tree.
 if(TARGET zelora)
     set(zelora_desktop_in "${PROJECT_SOURCE_DIR}/resources/${ZELORA_APP_ID}.desktop.in")
-    set(zelora_desktop_out "${zelora_generated_dir}/${ZELORA_APP_ID}.desktop")
     install(CODE "
         set(ZELORA_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zelora\")
-        configure_file(\"${zelora_desktop_in}\" \"${zelora_desktop_out}\" @ONLY)
-        file(INSTALL \"${zelora_desktop_out}\"
-             DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+        set(launcher_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+        set(launcher_file \"\${launcher_dir}/${ZELORA_APP_ID}.desktop\")
+        message(STATUS \"Installing: \${launcher_file}\")
+        file(READ \"${zelora_desktop_in}\" launcher)
+        string(CONFIGURE \"\${launcher}\" launcher @ONLY)
+        file(MAKE_DIRECTORY \"\${launcher_dir}\")
+        file(WRITE \"\${launcher_file}\" \"\${launcher}\")
+        file(CHMOD \"\${launcher_file}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${launcher_file}\")
     ")
 endif()
 
