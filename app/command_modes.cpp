@@ -2,6 +2,7 @@
 
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
+#include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "app/zelora_form.h"
 #include "quote/board_printout.h"
@@ -55,12 +56,24 @@ private:
 
 int runWidget(const QString &settingsDirectory)
 {
+    SingleInstance instance(settingsDirectory);
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Ours:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::NoAnswer:
+        std::fprintf(stderr, "zelora: another Zelora runs for %s but does not answer\n",
+                     qPrintable(settingsDirectory));
+        return 1;
+    }
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
     TZeloraForm form(endpointsFromBuildAndEnvironment(),
                      std::make_unique<WindowPositionStore>(settingsDirectory));
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
                      &QWidget::close);
+    QObject::connect(&instance, &SingleInstance::showRequested, &form, [&form] { bringBack(form); });
     form.show();
     return QApplication::exec();
 }

@@ -9,7 +9,8 @@ namespace zelora {
 // Exit status for a command line that cannot be understood.
 inline constexpr int kExitUsage = 64;
 
-// settingsDirectory: where the window keeps its position.
+// settingsDirectory: where the window keeps its position. One widget runs per user and settings
+// directory: a later start asks the running one to show itself and returns 0 at once.
 int runWidget(const QString &settingsDirectory);
 int runReadPage(const QString &file);
 int runOnce();
