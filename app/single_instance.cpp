@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -147,7 +148,9 @@ void bringBack(QWidget &window)
         window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.show();
     window.raise();
-    window.activateWindow();
+    // Wayland leaves activation to the compositor; asking would only earn a warning.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        window.activateWindow();
 }
 
 } // namespace zelora
