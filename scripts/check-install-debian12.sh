@@ -37,7 +37,12 @@ fi
 [ -n "$mirror" ] || { echo "No Debian mirror found; set DEBIAN_MIRROR." >&2; exit 1; }
 
 root=$(mktemp -d /var/tmp/zelora-debian12.XXXXXX)
+feed=""
 cleanup() {
+    if [ -n "$feed" ]; then
+        kill "$feed" 2>/dev/null || true
+        wait "$feed" 2>/dev/null || true
+    fi
     # Whatever is still mounted inside (ours, or debootstrap's after a failure), innermost first;
     # and never cross into a mount while removing the folder.
     findmnt -rn -o TARGET | grep "^$root/" | sort -r | xargs -r -n 1 umount -l 2>/dev/null || true
@@ -45,6 +50,7 @@ cleanup() {
         echo "Root kept in $root"
     else
         rm -rf --one-file-system "$root"
+        if [ -e "$root" ]; then echo "Could not remove all of $root" >&2; fi
     fi
 }
 trap cleanup EXIT
@@ -55,21 +61,20 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 \
 rm -f "$root.log"
 mount -t proc proc "$root/proc"
 
-in_root() {
-    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-        DEBIAN_FRONTEND=noninteractive "$@"
-}
+# A plain command, not a function: started in the background, its process id is the program's own.
+in_root=(chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
+         DEBIAN_FRONTEND=noninteractive)
 
 echo "== apt install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
 # The root's _apt user cannot read the host's temporary folders; apt may as well fetch as root.
 apt_options=(-o APT::Sandbox::User=root -qq)
-in_root apt-get "${apt_options[@]}" update
-in_root apt-get "${apt_options[@]}" install -y "/tmp/$(basename "$deb")" >/dev/null
-in_root dpkg-query -W zelora qt6-wayland
+"${in_root[@]}" apt-get "${apt_options[@]}" update
+"${in_root[@]}" apt-get "${apt_options[@]}" install -y "/tmp/$(basename "$deb")" >/dev/null
+"${in_root[@]}" dpkg-query -W zelora qt6-wayland
 
 echo "== demo feed, zelora --once, zelora --snapshot"
-in_root zelora-demo-feed --port 0 >"$root/tmp/feed.log" 2>&1 &
+"${in_root[@]}" zelora-demo-feed --port 0 >"$root/tmp/feed.log" 2>&1 &
 feed=$!
 port=""
 for _ in $(seq 100); do
@@ -84,10 +89,11 @@ fi
 hosts=("ZELORA_QUOTE_HOST=127.0.0.1:$port" "ZELORA_COUNTER_HOST=127.0.0.1:$port"
        "ZELORA_SITE_HOST=127.0.0.1:$port")
 status=0
-in_root "${hosts[@]}" zelora --once || status=$?
-in_root "${hosts[@]}" QT_QPA_PLATFORM=offscreen zelora --snapshot /tmp/zelora.png || status=$?
+"${in_root[@]}" "${hosts[@]}" zelora --once || status=$?
+"${in_root[@]}" "${hosts[@]}" QT_QPA_PLATFORM=offscreen zelora --snapshot /tmp/zelora.png || status=$?
 kill "$feed" 2>/dev/null || true
 wait "$feed" 2>/dev/null || true
+feed=""
 if [ $status -ne 0 ]; then
     echo "FAILED: zelora ended with status $status on the fresh root." >&2
     exit 1
