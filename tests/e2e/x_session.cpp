@@ -104,6 +104,9 @@ QProcessEnvironment XSession::environment() const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("XAUTHORITY"));
+    // A runtime directory of the session's own (private, as the runtime directory must be), so
+    // that what a killed widget leaves there goes with the session.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
     return env;
 }
 
