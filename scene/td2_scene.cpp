@@ -4,10 +4,8 @@
 
 #include "scene/alpha_region.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -41,19 +39,14 @@ bool isWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// The platform's tip label interprets text that looks like markup; hints carry text from the
-// network, so the label is switched to plain text after it has taken the hint.
-void forcePlainToolTip()
+// The tooltip reads anything that looks like markup as rich text, and hints carry text from the
+// network. Handing it a paragraph that spells the hint out literally (escaped, spaces kept, never
+// wrapped, every line break an explicit one) shows each hint exactly as typed.
+QString literalRichText(const QString &plain)
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *label = qobject_cast<QLabel *>(widget);
-        if (!label || !widget->inherits("QTipLabel"))
-            continue;
-        if (label->textFormat() != Qt::PlainText) {
-            label->setTextFormat(Qt::PlainText);
-            label->resize(label->sizeHint() + QSize(1, 0));
-        }
-    }
+    return QStringLiteral("<p style=\"white-space:pre\">")
+        + plain.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))
+        + QStringLiteral("</p>");
 }
 
 } // namespace
@@ -210,8 +203,7 @@ void TD2Scene::showHint(const QPoint &pos, const QPoint &globalPos)
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(globalPos, hint, this, object->sceneRect().toAlignedRect());
-    forcePlainToolTip();
+    QToolTip::showText(globalPos, literalRichText(hint), this, object->sceneRect().toAlignedRect());
 }
 
 bool TD2Scene::openMenuAt(const QPointF &pos, const QPoint &globalPos)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace zelora {
@@ -284,6 +285,7 @@ TEST_F(SceneMouse, LabelThatIsNotHitTestableIgnoresTheMouse)
     EXPECT_EQ(clicked.count(), 0);
 }
 
+// Qt's own tooltip window, when one shows.
 QLabel *toolTipLabel()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -293,7 +295,19 @@ QLabel *toolTipLabel()
     return nullptr;
 }
 
-TEST_F(SceneMouse, HintIsShownAsPlainTextAndTakenWhenShown)
+// The characters a label puts on the screen, read the way the label itself reads its text.
+QString shownCharacters(const QLabel &label)
+{
+    QTextDocument document;
+    if (label.textFormat() == Qt::RichText
+        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
+        document.setHtml(label.text());
+    else
+        document.setPlainText(label.text());
+    return document.toPlainText();
+}
+
+TEST_F(SceneMouse, HintIsShownAsTypedAndTakenWhenShown)
 {
     const auto hover = [&](QPoint at) {
         QHelpEvent event(QEvent::ToolTip, at, global(at));
@@ -302,22 +316,32 @@ TEST_F(SceneMouse, HintIsShownAsPlainTextAndTakenWhenShown)
 
     hover(onPrice);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Euro Alış"));
+    ASSERT_NE(toolTipLabel(), nullptr);
+    EXPECT_EQ(shownCharacters(*toolTipLabel()), QStringLiteral("Euro Alış"));
 
-    const QStringList hints
-        = {QStringLiteral("Düşüyor (-0,12%)"), QStringLiteral("<b>x</b> & <i>y"),
-           QStringLiteral("<img src='a.png'>"), QStringLiteral("a\nb")};
+    // Hints come from the network: whatever looks like markup or an entity shows as typed, spaces
+    // and line breaks included.
+    const QStringList hints = {QStringLiteral("Düşüyor (-0,12%)"),
+                               QStringLiteral("<b>x</b> & y"),
+                               QStringLiteral("<b>x</b> & <i>y"),
+                               QStringLiteral("<img src='a.png'>"),
+                               QStringLiteral("&amp; &lt;"),
+                               QStringLiteral("a  b "),
+                               QStringLiteral("a\nb"),
+                               QStringLiteral("\n\nx\n"),
+                               QStringLiteral("<br>\n<p>x</p>")};
     for (const QString &hint : hints) {
         SCOPED_TRACE(hint.toStdString());
         price->setHint(hint);
         hover(onPrice);
-        EXPECT_EQ(QToolTip::text(), hint);
         QLabel *label = toolTipLabel();
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->textFormat(), Qt::PlainText);
-        // Shown literally: as wide as the raw characters, not as the markup's rendering.
-        const int rawWidth = label->fontMetrics().horizontalAdvance(hint.section('\n', 0, 0));
-        EXPECT_GE(label->sizeHint().width(), rawWidth);
+        EXPECT_EQ(shownCharacters(*label), hint);
+        // As wide as the raw characters and as tall as their lines: not wrapped, not rendered.
+        const QStringList lines = hint.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(line));
+        EXPECT_GE(label->sizeHint().height(), lines.size() * label->fontMetrics().ascent());
     }
 
     for (QPoint hintless : {onButton, onBackground}) {
