@@ -1,7 +1,7 @@
 // zelora-demo-feed: serves made-up, randomly drifting quotes on loopback for the widget to show.
-#include "demo_feed_routes.h"
-#include "demo_http_server.h"
-#include "demo_price_model.h"
+#include "tools/demo_feed_routes.h"
+#include "tools/demo_http_server.h"
+#include "tools/demo_price_model.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "demo_feed_routes.h"
+#include "tools/demo_feed_routes.h"
 
-#include "demo_quote_page.h"
+#include "tools/demo_quote_page.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // What the demo feed answers on each path: the quote page, the counter image and an about page.
 #pragma once
 
-#include "demo_http_message.h"
-#include "demo_price_model.h"
+#include "tools/demo_http_message.h"
+#include "tools/demo_price_model.h"
 
 #include <QDateTime>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "demo_http_connection.h"
+#include "tools/demo_http_connection.h"
 
 #include <QTcpSocket>
 

@@ -1,7 +1,7 @@
 // One client connection of the demo feed's server, from accept to close, never blocking.
 #pragma once
 
-#include "demo_http_server.h"
+#include "tools/demo_http_server.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "demo_http_message.h"
+#include "tools/demo_http_message.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "demo_http_server.h"
+#include "tools/demo_http_server.h"
 
-#include "demo_http_connection.h"
+#include "tools/demo_http_connection.h"
 
 #include <QTcpSocket>
 #include <utility>

@@ -1,7 +1,7 @@
 // Loopback HTTP server of the demo feed: one request per connection, answered and closed.
 #pragma once
 
-#include "demo_http_message.h"
+#include "tools/demo_http_message.h"
 
 #include <QHostAddress>
 #include <QObject>

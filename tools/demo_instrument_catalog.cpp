@@ -1,4 +1,4 @@
-#include "demo_instrument_catalog.h"
+#include "tools/demo_instrument_catalog.h"
 
 #include <algorithm>
 #include <array>

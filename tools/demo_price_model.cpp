@@ -1,4 +1,4 @@
-#include "demo_price_model.h"
+#include "tools/demo_price_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Made-up prices for the demo feed: each instrument wanders randomly around its previous close.
 #pragma once
 
-#include "demo_instrument_catalog.h"
+#include "tools/demo_instrument_catalog.h"
 
 #include <cstdint>
 #include <random>

@@ -1,4 +1,4 @@
-#include "demo_quote_page.h"
+#include "tools/demo_quote_page.h"
 
 #include <array>
 #include <cmath>

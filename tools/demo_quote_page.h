@@ -1,7 +1,7 @@
 // The demo feed's quote page: an ordinary-looking HTML page whose script holds the quote array.
 #pragma once
 
-#include "demo_price_model.h"
+#include "tools/demo_price_model.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "demo_feed_routes.h"
-#include "demo_http_server.h"
-#include "demo_price_model.h"
 #include "http_exchange.h"
+#include "tools/demo_feed_routes.h"
+#include "tools/demo_http_server.h"
+#include "tools/demo_price_model.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "demo_price_model.h"
-#include "demo_quote_page.h"
+#include "tools/demo_price_model.h"
+#include "tools/demo_quote_page.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
