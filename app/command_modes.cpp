@@ -44,9 +44,13 @@ private:
     {
         board.slot(BoardSlot::StatusText).text = text.toStdString();
     }
-    void ProcessQuotePage(const QByteArray &body) override
+    void setStatusHint(const QString &hint) override
     {
-        applyQuotePage(body, board, m_formats);
+        board.slot(BoardSlot::StatusText).hint = hint.toStdString();
+    }
+    PageOutcome ProcessQuotePage(const QByteArray &body, const QDateTime &now) override
+    {
+        return applyQuotePage(body, board, m_formats, now);
     }
 
     QuoteFormats m_formats = quoteFormatsFromPlatform();

@@ -1,13 +1,11 @@
 // Zelora's entry: picks the widget or one of the window-less modes from the command line.
 #include "app/command_modes.h"
-#include "fetch/http_thread.h"
 #include "settings/settings_directory.h"
 #include "zelora/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -105,13 +103,8 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    const int status = runMode(parser, options);
-    if (zelora::THTTPThread::abandonedStillRunning() > 0) {
-        // A counter request still running is abandoned with the process; tearing Qt down
-        // beneath its thread could crash the exit.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(status);
-    }
-    return status;
+    // Every worker has ended by now: releasing one cancels its request and waits a moment for it.
+    // Only a name lookup that the system still blocks in may outlive them, on a thread that
+    // touches nothing the exit tears down (fetch/name_lookup.cpp).
+    return runMode(parser, options);
 }

@@ -24,9 +24,10 @@ QuoteFormats quoteFormatsFromPlatform()
     return {makeDisplayFormat(platform), makeParseFormat(platform)};
 }
 
-PageOutcome applyQuotePage(const QByteArray &body, QuoteBoard &board, const QuoteFormats &formats)
+PageOutcome applyQuotePage(const QByteArray &body, QuoteBoard &board, const QuoteFormats &formats,
+                           const QDateTime &now)
 {
-    const std::string time = statusTimeText(QTime::currentTime(), QLocale::system()).toStdString();
+    const std::string time = statusTimeText(now.time(), QLocale::system()).toStdString();
     return ProcessQuotePage(std::string_view(body.constData(), size_t(body.size())), board, formats,
                             time);
 }

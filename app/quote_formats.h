@@ -6,6 +6,7 @@
 #include "quote/quote_board.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 namespace zelora {
 
@@ -13,6 +14,8 @@ namespace zelora {
 // characters replaced.
 QuoteFormats quoteFormatsFromPlatform();
 
-PageOutcome applyQuotePage(const QByteArray &body, QuoteBoard &board, const QuoteFormats &formats);
+// The status line takes the local time of `now`.
+PageOutcome applyQuotePage(const QByteArray &body, QuoteBoard &board, const QuoteFormats &formats,
+                           const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace zelora

@@ -247,10 +247,17 @@ void TZeloraForm::setStatusText(const QString &text)
     showBoard();
 }
 
-void TZeloraForm::ProcessQuotePage(const QByteArray &body)
+void TZeloraForm::setStatusHint(const QString &hint)
 {
-    applyQuotePage(body, m_board, FFormats);
+    m_board.slot(BoardSlot::StatusText).hint = hint.toStdString();
     showBoard();
+}
+
+PageOutcome TZeloraForm::ProcessQuotePage(const QByteArray &body, const QDateTime &now)
+{
+    const PageOutcome outcome = applyQuotePage(body, m_board, FFormats, now);
+    showBoard();
+    return outcome;
 }
 
 void TZeloraForm::MenuItem2Click()

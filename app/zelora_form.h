@@ -65,7 +65,8 @@ private:
     void ShowBusy() override;
     void HideBusy() override;
     void setStatusText(const QString &text) override;
-    void ProcessQuotePage(const QByteArray &body) override;
+    void setStatusHint(const QString &hint) override;
+    PageOutcome ProcessQuotePage(const QByteArray &body, const QDateTime &now) override;
 
     RefreshEndpoints m_endpoints;
     QuoteBoard m_board;

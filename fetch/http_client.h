@@ -1,13 +1,27 @@
-// The blocking HTTP/1.0 client of a fetch worker: one request per call, one connection each.
+// The blocking HTTP/1.0 client of a fetch worker: one request per call, one connection each, and
+// a cancel that any thread may call to end a running request promptly.
 #pragma once
+
+#include "fetch/http_response_parser.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 
 namespace zelora {
+
+// How a request ended, in the terms a user is told about.
+enum class RequestEnd {
+    Complete, // a whole response, whatever its status
+    Unreachable, // no connection: bad URL, unknown name, refused, unreachable, sending failed
+    NoAnswer, // silence for the whole limit, or closed before any status line
+    CutShort, // the response broke off or broke its framing after it had begun
+    Cancelled,
+};
 
 class HttpClient
 {
@@ -23,16 +37,36 @@ public:
     // that does the waiting. Returns whether a complete response arrived.
     bool request(const QString &method, const QString &url);
 
-    int statusCode() const { return m_statusCode; }
-    const QByteArray &body() const { return m_body; }
+    // Ends a running request within a few tens of milliseconds (a name lookup that the system
+    // keeps blocking is left behind, not waited for); any later request ends at once. Safe from
+    // any thread.
+    void cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
+    bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
 
-    // How long one wait for data may last. Tests shorten it; the product keeps the default.
+    int statusCode() const { return m_statusCode; }
+    RequestEnd requestEnd() const { return m_end; }
+    // The body's bytes, not copied: valid until the next request, freeBody() or the client's end.
+    QByteArray body() const
+    {
+        return QByteArray::fromRawData(m_body.data(), qsizetype(m_body.size()));
+    }
+    // Gives the body's memory back once its reader is done with it.
+    void freeBody() { std::string().swap(m_body); }
+
+    // How one wait for data may last. Tests shorten it; the product keeps the default.
     void setSilenceLimit(std::chrono::milliseconds limit) { m_silenceLimit = limit; }
+    // An answer that nobody reads is framed and counted, never kept.
+    void setBodyHandling(BodyHandling handling) { m_bodyHandling = handling; }
 
 private:
+    bool fail(RequestEnd end);
+
+    std::atomic<bool> m_cancelled {false};
     std::chrono::milliseconds m_silenceLimit = kDefaultSilenceLimit;
+    BodyHandling m_bodyHandling = BodyHandling::Keep;
     int m_statusCode = 0;
-    QByteArray m_body;
+    RequestEnd m_end = RequestEnd::Complete;
+    std::string m_body;
 };
 
 } // namespace zelora

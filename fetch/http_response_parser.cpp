@@ -76,7 +76,7 @@ void HttpResponseParser::finish(StreamEnd how)
         return;
     // Only a body that runs until close can end with the stream; everything else was cut short.
     m_state = (m_state == State::BodyUntilClose && how == StreamEnd::Closed) ? State::Done
-                                                                           : State::Failed;
+                                                                             : State::Failed;
 }
 
 bool HttpResponseParser::isLineState() const
@@ -132,11 +132,13 @@ std::size_t HttpResponseParser::consumeBody(std::string_view bytes)
 
 bool HttpResponseParser::appendBody(std::string_view bytes)
 {
-    if (m_body.size() + bytes.size() > HttpLimits::kMaxBody) {
+    if (m_bodySize + bytes.size() > HttpLimits::kMaxBody) {
         m_state = State::Failed;
         return false;
     }
-    m_body.append(bytes);
+    m_bodySize += bytes.size();
+    if (m_handling == BodyHandling::Keep)
+        m_body.append(bytes);
     return true;
 }
 
@@ -177,9 +179,9 @@ void HttpResponseParser::onStatusAreaLine(std::string_view line)
     }
     // No status line: the server speaks without one, and that line already belongs to the body.
     m_status = 0;
-    m_body.assign(line);
-    m_body += "\r\n";
     m_state = State::BodyUntilClose;
+    appendBody(line);
+    appendBody("\r\n");
 }
 
 void HttpResponseParser::onHeaderLine(std::string_view line)
@@ -227,8 +229,10 @@ void HttpResponseParser::startBody()
     } else if (m_remaining > HttpLimits::kMaxBody) {
         m_state = State::Failed;
     } else {
-        // Reserve for the announced size, but not more than a claim that costs the server nothing.
-        m_body.reserve(std::min<std::size_t>(m_remaining, 4u * 1024 * 1024));
+        // The body then grows in place, never through a copy; a claim that is never filled costs
+        // address space only, as pages are not touched before bytes arrive.
+        if (m_handling == BodyHandling::Keep)
+            m_body.reserve(m_remaining);
         m_state = m_remaining == 0 ? State::Done : State::LengthBody;
     }
 }
@@ -256,7 +260,7 @@ void HttpResponseParser::onChunkSizeLine(std::string_view line)
         m_state = State::Done; // trailers are not read
         return;
     }
-    if (m_body.size() + size > HttpLimits::kMaxBody) {
+    if (m_bodySize + size > HttpLimits::kMaxBody) {
         m_state = State::Failed;
         return;
     }

@@ -4,12 +4,16 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zelora {
 
 // How the byte stream ended before the parser had a complete response. A reset by the server is
 // reported as Closed: both end a body read until close, and both cut anything else short.
 enum class StreamEnd { Closed, TimedOut };
+
+// Whether the body is kept for the caller, or only framed and counted (an answer nobody reads).
+enum class BodyHandling { Keep, Discard };
 
 // Limits that keep any server from exhausting memory or keeping the reader busy for ever.
 struct HttpLimits
@@ -22,6 +26,10 @@ struct HttpLimits
 class HttpResponseParser
 {
 public:
+    explicit HttpResponseParser(BodyHandling handling = BodyHandling::Keep)
+        : m_handling(handling)
+    { }
+
     // Takes the next bytes of the stream. Bytes after a complete (or failed) response are ignored.
     void feed(std::string_view bytes);
     // The stream ended; decides the outcome of a response that was not complete yet.
@@ -31,7 +39,10 @@ public:
     bool isDone() const { return m_state == State::Done || m_state == State::Failed; }
     bool success() const { return m_state == State::Done; }
     int status() const { return m_status; }
+    // Empty when the body is discarded.
     const std::string &body() const { return m_body; }
+    // Hands the body over without copying it; the parser keeps none.
+    std::string takeBody() { return std::move(m_body); }
     const std::string &contentType() const { return m_contentType; }
     bool connectionClose() const { return m_connectionClose; }
 
@@ -58,10 +69,12 @@ private:
     bool appendBody(std::string_view bytes);
     bool isLineState() const;
 
+    BodyHandling m_handling;
     State m_state = State::StatusLine;
     int m_status = 0;
     std::string m_line;
     std::string m_body;
+    std::size_t m_bodySize = 0; // counted whether the body is kept or not
     std::string m_contentType;
     bool m_connectionClose = false;
     bool m_chunked = false;

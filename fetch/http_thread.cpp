@@ -12,7 +12,7 @@ THTTPThread::~THTTPThread()
 {
     // The run never waits for this thread, so waiting here cannot deadlock. The completion it may
     // have posted goes with this object: a deleted QObject's posted events are discarded.
-    m_terminated.store(true, std::memory_order_release);
+    cancel();
     wait();
 }
 
@@ -30,28 +30,6 @@ void THTTPThread::runCompletion()
 {
     if (OnCompleted)
         OnCompleted(this);
-}
-
-void THTTPThread::abandon()
-{
-    OnCompleted = nullptr;
-    // Count and connect first: a run that ends right after the check below still counts down
-    // (once) and still deletes the worker.
-    m_countedAsAbandoned.store(true);
-    ++m_abandonedRunning;
-    connect(this, &QThread::finished, this, &THTTPThread::stopCountingAsAbandoned,
-            Qt::DirectConnection);
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-    if (!isRunning()) {
-        stopCountingAsAbandoned();
-        delete this; // not started, or ending now: the wait in the destructor is short
-    }
-}
-
-void THTTPThread::stopCountingAsAbandoned()
-{
-    if (m_countedAsAbandoned.exchange(false))
-        --m_abandonedRunning;
 }
 
 } // namespace zelora

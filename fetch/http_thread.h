@@ -20,7 +20,8 @@ public:
 
     // Created suspended: nothing runs until start().
     explicit THTTPThread(QObject *parent = nullptr);
-    // Releasing waits for a running request to return; a completion not yet run is dropped.
+    // Releasing cancels a running request and waits for the run to end, which takes a few tens
+    // of milliseconds at most; a completion not yet run is dropped.
     ~THTTPThread() override;
 
     // Written by the owner before start(); read by the worker during its run.
@@ -37,24 +38,16 @@ public:
     // Set by the worker when its request has returned.
     bool isTerminated() const { return m_terminated.load(std::memory_order_acquire); }
 
-    // Gives the worker up without waiting: its completion never runs, and it deletes itself once
-    // its run has ended (if the event loop of its owner's thread is still running then).
-    void abandon();
-
-    // Abandoned workers whose run has not ended yet. While there are any, the process must end
-    // without tearing Qt down underneath them (see std::_Exit in the program's entry).
-    static int abandonedStillRunning() { return m_abandonedRunning.load(); }
+    // Asks a running request to end now; safe from any thread. The completion still runs.
+    void cancel() { HTTP.cancel(); }
 
 protected:
     void run() override;
 
 private:
     void runCompletion();
-    void stopCountingAsAbandoned();
 
     std::atomic<bool> m_terminated {false};
-    std::atomic<bool> m_countedAsAbandoned {false};
-    static inline std::atomic<int> m_abandonedRunning {0};
 };
 
 } // namespace zelora

@@ -1,4 +1,5 @@
-// The texts of the status line.
+// The texts of the status line, and of its hint that tells how old the prices shown are and why
+// the last update failed.
 #pragma once
 
 #include <string>
@@ -18,6 +19,58 @@ inline std::string updatedStatus(std::string_view timeText)
     std::string status(kStatusUpdatedPrefix);
     status += timeText;
     return status;
+}
+
+// Why an update failed, as the hint tells it.
+enum class UpdateFailure {
+    CannotConnect, // no connection to the quote site
+    NoAnswer, // the site stayed silent, or closed without a word
+    HttpStatus, // a whole answer, but not the page (404, 500, a redirect ...)
+    PageUnreadable, // the page broke off, or holds no quotes that can be read
+};
+
+inline constexpr std::string_view kHintUpdatedPrefix = "Son güncelleme: ";
+inline constexpr std::string_view kHintCannotConnectPrefix = "Sunucuya bağlanılamadı: ";
+inline constexpr std::string_view kHintNoAnswer = "Sunucu yanıt vermedi";
+inline constexpr std::string_view kHintPageUnreadable = "Sayfa okunamadı";
+inline constexpr std::string_view kHintPricesPrefix = "Fiyatlar: ";
+inline constexpr std::string_view kHintNoPricesYet = "Fiyatlar: henüz okunmadı";
+
+// "Son güncelleme: " and the date and time of the update ("14.12.2026 09:26:03").
+inline std::string updatedHint(std::string_view dateTimeText)
+{
+    std::string hint(kHintUpdatedPrefix);
+    hint += dateTimeText;
+    return hint;
+}
+
+// What went wrong on the first line; on the second, the date and time of the prices shown, or
+// that none have been read yet (an empty `pricesDateTimeText`). `host` names the site that could
+// not be reached; `status` is the code of an answer that was not the page.
+inline std::string failureHint(UpdateFailure failure, std::string_view host, int status,
+                               std::string_view pricesDateTimeText)
+{
+    std::string hint;
+    switch (failure) {
+    case UpdateFailure::CannotConnect:
+        hint = std::string(kHintCannotConnectPrefix) + std::string(host);
+        break;
+    case UpdateFailure::NoAnswer:
+        hint = kHintNoAnswer;
+        break;
+    case UpdateFailure::HttpStatus:
+        hint = "Sunucu " + std::to_string(status) + " yanıtı verdi";
+        break;
+    case UpdateFailure::PageUnreadable:
+        hint = kHintPageUnreadable;
+        break;
+    }
+    hint += '\n';
+    if (pricesDateTimeText.empty())
+        hint += kHintNoPricesYet;
+    else
+        hint += std::string(kHintPricesPrefix) + std::string(pricesDateTimeText);
+    return hint;
 }
 
 } // namespace zelora

@@ -7,7 +7,7 @@ namespace zelora::probe {
 std::unique_ptr<TZeloraForm> makeQuietForm()
 {
     auto form = std::make_unique<TZeloraForm>(zelora::RefreshEndpoints {}, nullptr);
-    form->refreshCycle().LoaderTimer.stop();
+    form->refreshCycle().stopTimers();
     return form;
 }
 

@@ -32,7 +32,7 @@ int runRefresh(int argc, char **argv, const Options &options)
     FixedServer server(page, false);
     const QString host = QStringLiteral("127.0.0.1:%1").arg(server.port());
     TZeloraForm form(zelora::RefreshEndpoints {host, host, host}, nullptr);
-    form.refreshCycle().LoaderTimer.stop();
+    form.refreshCycle().stopTimers();
     form.show();
     runEventLoopFor(1000);
 
@@ -136,7 +136,7 @@ int runSilent(int argc, char **argv, const Options &options)
     FixedServer server(QByteArray(), true);
     const QString host = QStringLiteral("127.0.0.1:%1").arg(server.port());
     TZeloraForm form(zelora::RefreshEndpoints {host, host, host}, nullptr);
-    form.refreshCycle().LoaderTimer.stop();
+    form.refreshCycle().stopTimers();
     form.show();
     runEventLoopFor(500);
 

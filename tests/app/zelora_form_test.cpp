@@ -50,7 +50,7 @@ protected:
     static bool counterReturned(TZeloraForm &form)
     {
         return QTest::qWaitFor([&] {
-            const THTTPThread *counter = form.refreshCycle().FCounterThread;
+            const THTTPThread *counter = form.refreshCycle().counterWorker();
             return counter && counter->isTerminated();
         });
     }
@@ -106,9 +106,9 @@ TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
     ASSERT_NE(indicator, nullptr);
     EXPECT_TRUE(indicator->isVisible());
     EXPECT_TRUE(indicator->isEnabled());
-    EXPECT_TRUE(form->refreshCycle().LoaderTimer.isActive());
-    EXPECT_EQ(form->refreshCycle().LoaderTimer.interval(), 1000);
-    EXPECT_FALSE(form->refreshCycle().RefreshTimer.isActive());
+    EXPECT_TRUE(form->refreshCycle().loaderTimer().isActive());
+    EXPECT_EQ(form->refreshCycle().loaderTimer().interval(), 1000);
+    EXPECT_FALSE(form->refreshCycle().refreshTimer().isActive());
     EXPECT_TRUE(server.requestLines().isEmpty());
 }
 
@@ -195,8 +195,8 @@ TEST_F(ZeloraFormTest, RefreshShowsTheQuotesAndStopsTheBusyIndicator)
     EXPECT_EQ(text(*form, "GoldSymbolText")->hint(), QStringLiteral("Yükseliyor (+1.5)"));
     EXPECT_TRUE(text(*form, "StatusText")->text().startsWith(QStringLiteral("Son Güncelleme ")));
     EXPECT_FALSE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
-    EXPECT_FALSE(form->refreshCycle().LoaderTimer.isActive());
-    EXPECT_TRUE(form->refreshCycle().RefreshTimer.isActive());
+    EXPECT_FALSE(form->refreshCycle().loaderTimer().isActive());
+    EXPECT_TRUE(form->refreshCycle().refreshTimer().isActive());
     EXPECT_EQ(server.requestCount("/altin/?rand="), 1);
     // The counter request runs beside the quote request and may land a little later.
     EXPECT_TRUE(

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelora {
@@ -24,9 +25,10 @@ std::ostream &operator<<(std::ostream &out, const Outcome &outcome)
 }
 
 // Feeds the bytes in pieces of `piece` bytes (0 = all at once), then ends the stream if asked.
-Outcome parse(const std::string &bytes, std::optional<StreamEnd> end, std::size_t piece = 0)
+Outcome parse(const std::string &bytes, std::optional<StreamEnd> end, std::size_t piece = 0,
+              BodyHandling handling = BodyHandling::Keep)
 {
-    HttpResponseParser parser;
+    HttpResponseParser parser(handling);
     const std::string_view all(bytes);
     const std::size_t step = piece == 0 ? std::max<std::size_t>(bytes.size(), 1) : piece;
     for (std::size_t offset = 0; offset < all.size(); offset += step)
@@ -236,16 +238,51 @@ TEST(HttpResponseParser, NoMoreThanTheLimitsEverReachMemory)
     }
 }
 
+// An answer that nobody reads is framed exactly like a kept one, and nothing of it stays.
+TEST(HttpResponseParser, DiscardedBodyEndsAlikeAndKeepsNothing)
+{
+    for (const auto &row : cases()) {
+        SCOPED_TRACE(row.name);
+        Outcome expected = row.expected;
+        expected.body.clear();
+        EXPECT_EQ(parse(row.bytes, row.end, 3, BodyHandling::Discard), expected);
+    }
+}
+
+// The body exists once: it grows into room reserved for its announced length and is handed over
+// by moving, never copied.
+TEST(HttpResponseParser, AnnouncedBodyGrowsInPlaceAndIsHandedOverWithoutACopy)
+{
+    constexpr std::size_t kLength = 3 * 1024 * 1024;
+    HttpResponseParser parser;
+    parser.feed("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kLength) + "\r\n\r\n");
+    ASSERT_GE(parser.body().capacity(), kLength);
+    const char *storage = parser.body().data();
+    const std::string piece(64 * 1024, 'b');
+    for (std::size_t sent = 0; sent < kLength; sent += piece.size())
+        parser.feed(piece);
+    ASSERT_TRUE(parser.success());
+    EXPECT_EQ(parser.body().data(), storage);
+    const std::string body = parser.takeBody();
+    EXPECT_EQ(body.data(), storage);
+    EXPECT_EQ(body.size(), kLength);
+    EXPECT_TRUE(parser.body().empty());
+}
+
 TEST(HttpResponseParser, BodyUntilCloseStopsOverSixtyFourMebibytes)
 {
     const std::string piece(1024 * 1024, 'z');
-    for (const std::size_t extra : {0, 1}) {
-        SCOPED_TRACE(extra);
-        HttpResponseParser parser;
+    for (const auto &[extra, handling] : {std::pair {0, BodyHandling::Keep},
+                                          {1, BodyHandling::Keep},
+                                          {0, BodyHandling::Discard},
+                                          {1, BodyHandling::Discard}}) {
+        SCOPED_TRACE(testing::Message()
+                     << extra << (handling == BodyHandling::Keep ? " kept" : " discarded"));
+        HttpResponseParser parser(handling);
         parser.feed("HTTP/1.0 200 OK\r\n\r\n");
         for (std::size_t sent = 0; sent < HttpLimits::kMaxBody; sent += piece.size())
             parser.feed(piece);
-        parser.feed(std::string(extra, 'z'));
+        parser.feed(std::string(std::size_t(extra), 'z'));
         parser.finish(StreamEnd::Closed);
         EXPECT_EQ(parser.success(), extra == 0);
         EXPECT_LE(parser.body().size(), HttpLimits::kMaxBody);

@@ -2,14 +2,14 @@
 
 #include "event_loop_wait.h"
 #include "support/scripted_server.h"
+#include "support/stalled_listener.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <iostream>
 
 namespace zelora {
 namespace {
@@ -61,28 +61,48 @@ TEST(HttpThread, CompletionRunsOnTheMainThreadWithTheResult)
     delete worker;
 }
 
-TEST(HttpThread, ReleaseWaitsForARunningRequestAndDropsItsCompletion)
+// Releasing a worker cancels its request wherever it waits, and its completion never runs.
+TEST(HttpThread, ReleaseEndsTheRequestPromptlyInEveryPhase)
 {
-    ScriptedServer server(
-        {test::hold(), test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok")});
-    int completions = 0;
-    auto *worker = newWorker("http://" + server.hostPort() + "/", &completions);
-    worker->start();
-    ASSERT_TRUE(server.waitForConnections(1));
-    EXPECT_FALSE(worker->isTerminated());
+    const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
+    struct Phase
+    {
+        const char *name;
+        test::Reply reply; // empty: a listener that never accepts
+    };
+    const Phase phases[] = {
+        {"connecting", {}},
+        {"waiting for the status line", {test::hold()}},
+        {"waiting in the headers", {test::send("HTTP/1.0 200 OK\r\n"), test::hold()}},
+        {"reading a trickled body", test::trickle(head + std::string(4000, 't'), 400, 50ms)},
+    };
+    for (const Phase &phase : phases) {
+        SCOPED_TRACE(phase.name);
+        test::StalledListener stalled;
+        ASSERT_TRUE(stalled.isStalled());
+        ScriptedServer server(phase.reply);
+        const QString host = phase.reply.empty() ? stalled.hostPort() : server.hostPort();
+        int completions = 0;
+        auto *worker = newWorker("http://" + host + "/", &completions);
+        worker->start();
+        if (!phase.reply.empty()) {
+            ASSERT_TRUE(server.waitForConnections(1));
+        }
+        processEventsFor(300ms); // well into the phase
+        ASSERT_FALSE(worker->isTerminated());
 
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(300ms);
-        server.release();
-    });
-    QElapsedTimer clock;
-    clock.start();
-    delete worker;
-    EXPECT_GE(clock.elapsed(), 250);
-    releaser.join();
-
-    processEventsFor(200ms);
-    EXPECT_EQ(completions, 0);
+        QElapsedTimer clock;
+        clock.start();
+        delete worker;
+        const qint64 releaseMs = clock.elapsed();
+        std::cout << "[ figures  ] release while " << phase.name << ": " << releaseMs << " ms\n";
+        // A cancel is seen within a few tens of milliseconds; the bound leaves room for a busy
+        // machine and is still far below any time-out of the request (90 s of silence, minutes
+        // of connecting).
+        EXPECT_LT(releaseMs, 1000);
+        processEventsFor(100ms);
+        EXPECT_EQ(completions, 0);
+    }
 }
 
 TEST(HttpThread, CompletionPendingAtReleaseNeverRuns)
@@ -97,31 +117,6 @@ TEST(HttpThread, CompletionPendingAtReleaseNeverRuns)
     delete worker;
     processEventsFor(200ms);
     EXPECT_EQ(completions, 0);
-}
-
-TEST(HttpThread, AbandonedWorkerDeletesItselfWithoutCompleting)
-{
-    ScriptedServer server(
-        {test::hold(), test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok")});
-    int completions = 0;
-    QPointer<THTTPThread> worker = newWorker("http://" + server.hostPort() + "/", &completions);
-    worker->start();
-    ASSERT_TRUE(server.waitForConnections(1));
-
-    QElapsedTimer clock;
-    clock.start();
-    worker->abandon();
-    EXPECT_LT(clock.elapsed(), 100);
-    EXPECT_FALSE(worker.isNull());
-
-    server.release();
-    EXPECT_TRUE(processEventsUntil([&] { return worker.isNull(); }));
-    EXPECT_EQ(completions, 0);
-
-    // A worker that never started goes at once.
-    QPointer<THTTPThread> idle = newWorker(QStringLiteral("http://127.0.0.1:1/"), &completions);
-    idle->abandon();
-    EXPECT_TRUE(idle.isNull());
 }
 
 } // namespace

@@ -6,13 +6,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPointer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <memory>
-#include <thread>
 
 namespace zelora {
 namespace {
@@ -26,8 +24,8 @@ using test::ScriptedServer;
 const QString kConnecting = QStringLiteral("status:Bağlantı kuruluyor...");
 const QString kFailed = QStringLiteral("status:Hata Oluştu");
 const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
-                                 "Connection: keep-alive\r\n"
-                                 "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+                                  "Connection: keep-alive\r\n"
+                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
 
 // Records what the refresh cycle does to the window, in order.
 class RecordingView : public RefreshView
@@ -36,14 +34,17 @@ public:
     void ShowBusy() override { calls << QStringLiteral("ShowBusy"); }
     void HideBusy() override { calls << QStringLiteral("HideBusy"); }
     void setStatusText(const QString &text) override { calls << QStringLiteral("status:") + text; }
-    void ProcessQuotePage(const QByteArray &body) override
+    void setStatusHint(const QString &text) override { hint = text; }
+    PageOutcome ProcessQuotePage(const QByteArray &body, const QDateTime &) override
     {
         calls << QStringLiteral("page");
-        page = body;
+        page = QByteArray(body.constData(), body.size()); // the worker frees its own bytes
+        return PageOutcome::Updated;
     }
 
     QStringList calls;
     QByteArray page;
+    QString hint;
 };
 
 std::string okPage(const std::string &body)
@@ -73,7 +74,7 @@ struct Fixture
         const int before = completions;
         cycle->RefreshQuotes();
         return processEventsUntil([&] { return completions > before; })
-            && processEventsUntil([&] { return cycle->FCounterThread->isTerminated(); });
+            && processEventsUntil([&] { return cycle->counterWorker()->isTerminated(); });
     }
 
     ScriptedServer quoteServer;
@@ -97,8 +98,8 @@ TEST(RefreshCycle, SendsCounterAndQuoteRequestsAndShowsThePage)
 
     EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, "page", "HideBusy"}));
     EXPECT_EQ(f.view.page, "var $altinData = [];");
-    EXPECT_TRUE(f.cycle->RefreshTimer.isActive());
-    EXPECT_EQ(f.cycle->RefreshTimer.interval(), 60000);
+    EXPECT_TRUE(f.cycle->refreshTimer().isActive());
+    EXPECT_EQ(f.cycle->refreshTimer().interval(), 60000);
 
     const std::string quoteHost = "Host: " + f.quoteServer.hostPort().toStdString() + "\r\n";
     const auto quote = f.quoteServer.requests().at(0);
@@ -155,8 +156,8 @@ TEST(RefreshCycle, PendingQuoteRequestIsNotSentTwice)
     Fixture f({test::hold(), test::send(okPage("late"))});
     f.cycle->RefreshQuotes();
     ASSERT_TRUE(f.quoteServer.waitForConnections(1));
-    ASSERT_TRUE(processEventsUntil([&] { return f.cycle->FCounterThread->isTerminated(); }));
-    THTTPThread *pending = f.cycle->FQuoteThread;
+    ASSERT_TRUE(processEventsUntil([&] { return f.cycle->counterWorker()->isTerminated(); }));
+    const THTTPThread *pending = f.cycle->quoteWorker();
 
     f.view.calls.clear();
     f.cycle->RefreshQuotes(); // as "Güncelle" does
@@ -164,37 +165,42 @@ TEST(RefreshCycle, PendingQuoteRequestIsNotSentTwice)
     EXPECT_TRUE(f.counterServer.waitForConnections(2));
     processEventsFor(200ms);
     EXPECT_EQ(f.quoteServer.connectionCount(), 1);
-    EXPECT_EQ(f.cycle->FQuoteThread, pending);
+    EXPECT_EQ(f.cycle->quoteWorker(), pending);
     EXPECT_EQ(f.view.calls, QStringList {"ShowBusy"});
-    EXPECT_TRUE(f.cycle->RefreshTimer.isActive());
+    EXPECT_TRUE(f.cycle->refreshTimer().isActive());
 
     f.quoteServer.release();
     ASSERT_TRUE(processEventsUntil([&] { return f.completions == 1; }));
     EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", "page", "HideBusy"}));
 }
 
-TEST(RefreshCycle, PendingCounterRequestEndsTheRefreshBeforeAnyRequest)
+// The counter's answer is never read, so a counter host that hangs must not cost a single update.
+TEST(RefreshCycle, HangingCounterNeverHoldsBackTheQuote)
 {
     Fixture f({test::send(okPage("page"))}, {test::hold()});
-    f.cycle->RefreshQuotes();
-    ASSERT_TRUE(processEventsUntil([&] { return f.completions == 1; }));
-
-    f.view.calls.clear();
-    f.cycle->RefreshQuotes();
-    processEventsFor(200ms);
-    EXPECT_EQ(f.quoteServer.connectionCount(), 1);
+    const THTTPThread *counter = nullptr;
+    for (int refresh = 1; refresh <= 3; ++refresh) {
+        SCOPED_TRACE(refresh);
+        f.view.calls.clear();
+        f.cycle->RefreshQuotes(); // as "Güncelle" and the periodic timer do
+        ASSERT_TRUE(processEventsUntil([&] { return f.completions == refresh; }));
+        EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, "page", "HideBusy"}));
+        EXPECT_TRUE(f.cycle->refreshTimer().isActive());
+        // Still the first counter request: no second one while it runs.
+        if (counter) {
+            EXPECT_EQ(f.cycle->counterWorker(), counter);
+        }
+        counter = f.cycle->counterWorker();
+    }
+    EXPECT_EQ(f.quoteServer.connectionCount(), 3);
     EXPECT_EQ(f.counterServer.connectionCount(), 1);
-    EXPECT_EQ(f.view.calls, QStringList {"ShowBusy"});
-    EXPECT_TRUE(f.cycle->RefreshTimer.isActive());
 
-    // Closing with the counter request still running neither waits for it nor crashes later.
-    QPointer<THTTPThread> counter = f.cycle->FCounterThread;
+    // Releasing cancels the hanging request instead of waiting for it. A cancel takes effect
+    // within a few tens of milliseconds; the bound leaves room for a busy machine.
     QElapsedTimer clock;
     clock.start();
     f.cycle.reset();
     EXPECT_LT(clock.elapsed(), 1000);
-    f.counterServer.release();
-    EXPECT_TRUE(processEventsUntil([&] { return counter.isNull(); }));
 }
 
 TEST(RefreshCycle, EveryQuoteRequestDrawsANewRandomNumber)
@@ -211,11 +217,11 @@ TEST(RefreshCycle, EveryQuoteRequestDrawsANewRandomNumber)
 TEST(RefreshCycle, LoaderTimerFiresOnceAfterStart)
 {
     Fixture f({test::send(okPage("page"))});
-    EXPECT_EQ(f.cycle->LoaderTimer.interval(), 1000);
-    EXPECT_FALSE(f.cycle->LoaderTimer.isActive());
+    EXPECT_EQ(f.cycle->loaderTimer().interval(), 1000);
+    EXPECT_FALSE(f.cycle->loaderTimer().isActive());
     f.cycle->start();
-    EXPECT_TRUE(f.cycle->LoaderTimer.isActive());
-    EXPECT_FALSE(f.cycle->RefreshTimer.isActive());
+    EXPECT_TRUE(f.cycle->loaderTimer().isActive());
+    EXPECT_FALSE(f.cycle->refreshTimer().isActive());
 
     processEventsFor(600ms);
     EXPECT_EQ(f.quoteServer.connectionCount(), 0);
@@ -225,27 +231,24 @@ TEST(RefreshCycle, LoaderTimerFiresOnceAfterStart)
     processEventsFor(2500ms);
     EXPECT_EQ(f.quoteServer.connectionCount(), 1);
     EXPECT_EQ(f.counterServer.connectionCount(), 1);
-    EXPECT_FALSE(f.cycle->LoaderTimer.isActive());
-    EXPECT_TRUE(f.cycle->RefreshTimer.isActive());
+    EXPECT_FALSE(f.cycle->loaderTimer().isActive());
+    EXPECT_TRUE(f.cycle->refreshTimer().isActive());
 }
 
-TEST(RefreshCycle, DestructionWaitsForTheQuoteRequestAndNeverCompletesIt)
+TEST(RefreshCycle, ReleasingTheQuoteWorkerCancelsItAndNeverCompletesIt)
 {
     Fixture f({test::hold(), test::send(okPage("late"))});
     f.cycle->RefreshQuotes();
     ASSERT_TRUE(f.quoteServer.waitForConnections(1));
     f.view.calls.clear();
 
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(300ms);
-        f.quoteServer.release();
-    });
     QElapsedTimer clock;
     clock.start();
     f.cycle->releaseQuoteWorker();
-    EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_EQ(f.cycle->FQuoteThread, nullptr);
-    releaser.join();
+    // The server still holds its answer: only the cancel can have ended the wait. Generous for a
+    // busy machine; a cancel takes a few tens of milliseconds.
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(f.cycle->quoteWorker(), nullptr);
     f.cycle.reset();
 
     processEventsFor(200ms);
@@ -292,7 +295,7 @@ TEST(RefreshCycle, NetworkNeverBlocksTheMainThread)
     ASSERT_TRUE(processEventsUntil([&] { return f.completions == 1; }));
     ticker.stop();
     QCoreApplication::instance()->removeEventFilter(&clock);
-    ASSERT_TRUE(processEventsUntil([&] { return f.cycle->FCounterThread->isTerminated(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return f.cycle->counterWorker()->isTerminated(); }));
 
     // The next refresh releases both finished workers before it starts new ones.
     refresh.restart();
