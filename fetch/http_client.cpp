@@ -98,6 +98,8 @@ bool HttpClient::request(const QString &method, const QString &url)
 {
     m_statusCode = kTransportFailureStatus;
     freeBody();
+    if (isCancelled())
+        return fail(RequestEnd::Cancelled);
 
     const HttpUrl target = splitUrl(url.toStdString());
     const int port = portNumber(target);

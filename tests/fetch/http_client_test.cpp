@@ -16,8 +16,8 @@ using test::Reply;
 using test::ScriptedServer;
 
 const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
-                                 "Connection: keep-alive\r\n"
-                                 "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+                                  "Connection: keep-alive\r\n"
+                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
 
 struct Result
 {
@@ -221,6 +221,64 @@ TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
     const auto result = fetch("http://localhost:" + QString::number(server.port()) + "/");
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.body, "v4");
+}
+
+// The status line's hint tells the user why an update failed; it rests on these ends.
+TEST(HttpClient, TellsHowARequestEnded)
+{
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    int closedPort = 0;
+    {
+        ScriptedServer gone({});
+        closedPort = gone.port();
+    }
+    struct Row
+    {
+        const char *name;
+        Reply reply; // nothing: the port is closed
+        RequestEnd end;
+    };
+    const std::vector<Row> rows = {
+        {"refused", {}, RequestEnd::Unreachable},
+        {"a whole 404", {test::send("HTTP/1.0 404 Not Found\r\n\r\n")}, RequestEnd::Complete},
+        {"silent", {test::hold()}, RequestEnd::NoAnswer},
+        {"closed without a word", {test::send("")}, RequestEnd::NoAnswer},
+        {"silent in the body",
+         {test::send(ok + "Content-Length: 10\r\n\r\nabc"), test::hold()},
+         RequestEnd::NoAnswer},
+        {"cut short", {test::send(ok + "Content-Length: 10\r\n\r\nabc")}, RequestEnd::CutShort},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server(row.reply);
+        const QString host
+            = row.reply.empty() ? "127.0.0.1:" + QString::number(closedPort) : server.hostPort();
+        HttpClient client;
+        client.setSilenceLimit(300ms);
+        client.request(QStringLiteral("GET"), "http://" + host + "/");
+        EXPECT_EQ(client.requestEnd(), row.end);
+    }
+}
+
+TEST(HttpClient, DiscardedBodyIsReadToItsEndAndNotKept)
+{
+    ScriptedServer server(
+        {test::send("HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nGIF89a"), test::hold()});
+    HttpClient counter;
+    counter.setBodyHandling(BodyHandling::Discard);
+    EXPECT_TRUE(counter.request(QStringLiteral("GET"), "http://" + server.hostPort() + "/"));
+    EXPECT_EQ(counter.statusCode(), 200);
+    EXPECT_TRUE(counter.body().isEmpty());
+}
+
+TEST(HttpClient, CancelledClientRequestsNothing)
+{
+    ScriptedServer server({test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok")});
+    HttpClient client;
+    client.cancel();
+    EXPECT_FALSE(client.request(QStringLiteral("GET"), "http://" + server.hostPort() + "/"));
+    EXPECT_EQ(client.requestEnd(), RequestEnd::Cancelled);
+    EXPECT_EQ(server.connectionCount(), 0);
 }
 
 } // namespace
