@@ -103,8 +103,8 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    // Every worker has ended by now: releasing one cancels its request and waits a moment for it.
-    // Only a name lookup that the system still blocks in may outlive them, on a thread that
+    // When the mode returns, every fetch worker has ended: releasing one cancels its request and
+    // waits the moment that takes. Only a name lookup that the system still blocks in may outlive them, on a thread that
     // touches nothing the exit tears down (fetch/name_lookup.cpp).
     return runMode(parser, options);
 }
