@@ -1,0 +1,120 @@
+// The status line's hint on the board: when the prices shown were read, and after a failed update
+// what went wrong, while the status line itself keeps its texts.
+#include "app/clock_text.h"
+#include "app/zelora_form.h"
+#include "support/scripted_server.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zelora;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kHintTimeFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+
+std::string page(const char *name)
+{
+    QFile file(QStringLiteral(ZELORA_FIXTURES "/app/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+class StatusHint : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TZeloraForm>(
+            RefreshEndpoints {quote.hostPort(), counter.hostPort(), QStringLiteral("site.example")},
+            nullptr);
+        form->refreshCycle().stopTimers(); // the test asks for each update itself
+    }
+
+    // "Güncelle" with this answer from the quote site, until the board shows the outcome.
+    void update(test::Reply reply)
+    {
+        quote.route("/altin/", std::move(reply));
+        QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
+        form->MenuItem2Click();
+        ASSERT_TRUE(completed.wait(10000)) << "the quote request did not complete";
+    }
+
+    const TextSlot &status() const { return form->board().slot(BoardSlot::StatusText); }
+
+    test::ScriptedServer quote {{test::send(test::notFoundReply())}};
+    test::ScriptedServer counter {{test::send(test::okReply("GIF89a", "image/gif"))}};
+    std::unique_ptr<TZeloraForm> form;
+};
+
+TEST_F(StatusHint, FailureBeforeAnyPricesSaysWhatWentWrongAndThatNoneWereRead)
+{
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    struct Case
+    {
+        const char *name;
+        test::Reply reply; // nothing: the site refuses the connection
+        const char *status;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {"404", {test::send(test::notFoundReply())}, "Hata Oluştu", "Sunucu 404 yanıtı verdi"},
+        {"closed without a word", {test::send("")}, "Hata Oluştu", "Sunucu yanıt vermedi"},
+        {"cut short",
+         {test::send(ok + "Content-Length: 100\r\n\r\nvar")},
+         "Hata Oluştu",
+         "Sayfa okunamadı"},
+        {"no status line",
+         {test::send("<html>plain</html>\r\n")},
+         "Hata Oluştu",
+         "Sayfa okunamadı"},
+        {"no quotes in the page",
+         {test::send(test::okReply("<html></html>"))},
+         "Hata Oluştu ",
+         "Sayfa okunamadı"},
+        {"refused", {}, "Hata Oluştu", "Sunucuya bağlanılamadı: " + quote.hostPort().toStdString()},
+    };
+    EXPECT_EQ(status().hint, "") << "no update yet, nothing to tell";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reply.empty())
+            quote.stopListening();
+        ASSERT_NO_FATAL_FAILURE(update(c.reply));
+        EXPECT_EQ(status().text, c.status);
+        EXPECT_EQ(status().hint, c.firstLine + "\nFiyatlar: henüz okunmadı");
+    }
+}
+
+TEST_F(StatusHint, TellsTheTimeOfTheLastUpdateAndKeepsItThroughFailures)
+{
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-999);
+    ASSERT_NO_FATAL_FAILURE(update({test::send(test::okReply(page("three_quotes.html")))}));
+    const QDateTime after = QDateTime::currentDateTime();
+
+    const QRegularExpression updated(QStringLiteral("^Son güncelleme: (.+)$"));
+    const auto match = updated.match(QString::fromStdString(status().hint));
+    ASSERT_TRUE(match.hasMatch()) << status().hint;
+    const QString pricesTime = match.captured(1);
+    const QDateTime read = QDateTime::fromString(pricesTime, kHintTimeFormat);
+    ASSERT_TRUE(read.isValid()) << pricesTime.toStdString();
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, after);
+    // One moment for both: the status line shows the same minute as the hint.
+    EXPECT_EQ(QString::fromStdString(status().text),
+              "Son Güncelleme " + statusTimeText(read.time(), QLocale::system()));
+
+    // A second later the time of a failure would differ from that of the prices: the hint must
+    // name the prices' own.
+    QTest::qWait(1100);
+    ASSERT_NO_FATAL_FAILURE(update({test::send(test::notFoundReply())}));
+    EXPECT_EQ(status().text, "Hata Oluştu");
+    EXPECT_EQ(QString::fromStdString(status().hint),
+              "Sunucu 404 yanıtı verdi\nFiyatlar: " + pricesTime);
+    EXPECT_EQ(form->board().slot(BoardSlot::UsdBuyText).text, "3,5120") << "prices kept";
+}
+
+} // namespace
