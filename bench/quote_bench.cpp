@@ -1,6 +1,6 @@
 // The whole pass over a realistic quote page (find the marker, cut, read, pick the three records,
 // format the board), ours against the same pass with RapidJSON's DOM, with time and peak memory.
-#include "quote_page_generator.h"
+#include "tools/quote_page_builder.h"
 
 #include "quote/board_printout.h"
 #include "quote/display_rules.h"
@@ -16,9 +16,60 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <random>
 #include <string>
 
 namespace {
+
+struct GeneratedPage
+{
+    std::string body;
+    std::size_t arrayBytes = 0;
+};
+
+// About 300 KB with an array of 150 records of 13 members in the middle; the records of the three
+// instruments lie among them. The same seed gives the same page.
+GeneratedPage generateQuotePage(zelora::ArrayForm form, unsigned seed = 1)
+{
+    using zelora::numberMember;
+    using zelora::textMember;
+    constexpr int kRecords = 150;
+    std::mt19937 random(seed);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    auto fixed = [](double value, int decimals) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        return std::string(buffer);
+    };
+    std::vector<zelora::PageRecord> records;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string symbol = i == 17 ? "EURTRY"
+            : i == 64                      ? "USDTRY"
+            : i == 121                     ? "GLDGR"
+                                           : "SMB" + std::to_string(i);
+        const double buy = uniform(0.5, 2500);
+        records.push_back({
+            numberMember("id", std::to_string(1000 + i)),
+            textMember("sembolkisa", symbol),
+            textMember("sembol", "Kur " + std::to_string(i) + " / Türk Lirası"),
+            textMember("aciklama", "Serbest piyasa kuru, son işlem"),
+            textMember("alis", fixed(buy, 4)),
+            textMember("satis", fixed(buy * 1.002, 4)),
+            textMember("yuzdedegisim", fixed(uniform(-3, 3), 2)),
+            numberMember("degisim", fixed(uniform(-5, 5), 4)),
+            numberMember("dusuk", fixed(buy * 0.99, 4)),
+            numberMember("yuksek", fixed(buy * 1.01, 4)),
+            numberMember("kapanis", fixed(buy * 0.998, 6)),
+            textMember("tarih", "14.03.2024"),
+            textMember("saat", std::to_string(10 + i % 14) + ":" + std::to_string(10 + i % 50)),
+        });
+    }
+    const std::string array = zelora::quoteArray(records, form);
+    return {zelora::quotePage(array, {.before = 180000, .after = 85000, .seed = seed}),
+            array.size()};
+}
 
 // Bytes in use through operator new and the RapidJSON allocator below, and their peak.
 std::size_t gInUse = 0;

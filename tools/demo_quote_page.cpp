@@ -1,5 +1,7 @@
 #include "tools/demo_quote_page.h"
 
+#include "tools/quote_page_builder.h"
+
 #include <array>
 #include <cmath>
 
@@ -23,75 +25,52 @@ QByteArray displayed(double value, int decimals)
     return fixed(value, decimals).replace('.', ',');
 }
 
-QByteArray jsonString(const QString &text)
-{
-    QByteArray out = "\"";
-    for (const char c : text.toUtf8()) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20)
-            out += "\\u00"
-                + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-        else
-            out += c;
-    }
-    return out + '"';
-}
-
 QByteArray htmlText(const QString &text)
 {
     return text.toHtmlEscaped().toUtf8();
 }
 
-// A price member: a JSON string for the rows the site writes as text, a bare number otherwise.
-QByteArray priceValue(const DemoQuote &quote, double value, int decimals)
+std::string utf8(const QString &text)
 {
-    const QByteArray digits = fixed(value, decimals);
-    return quote.instrument->style == DemoValueStyle::Text ? '"' + digits + '"' : digits;
+    return text.toUtf8().toStdString();
 }
 
-QByteArray member(const char *name, const QByteArray &value)
+// A price member: a text for the rows the site writes as text, a bare number otherwise.
+PageMember priceMember(const char *name, const DemoQuote &quote, double value, int decimals)
 {
-    return QByteArray("\"") + name + "\":" + value;
+    const std::string digits = fixed(value, decimals).toStdString();
+    return quote.instrument->style == DemoValueStyle::Text ? textMember(name, digits)
+                                                           : numberMember(name, digits);
 }
 
-QByteArray quoteRecord(const DemoQuote &quote, int index, const QDateTime &now)
+PageRecord quoteRecord(const DemoQuote &quote, int index, const QDateTime &now)
 {
     const DemoInstrument &in = *quote.instrument;
     const int d = in.decimals;
-    const std::array members {
-        member("sira", QByteArray::number(index)),
-        member("sembol", jsonString(in.symbol)),
-        member("sembolkisa", jsonString(in.shortSymbol)),
-        member("aciklama", jsonString(in.description)),
-        member("kategori", jsonString(in.category)),
-        member("alis", priceValue(quote, quote.buy(), d)),
-        member("satis", priceValue(quote, quote.sell(), d)),
-        member("yuzdedegisim", priceValue(quote, quote.changePercent(), kPercentDecimals)),
-        member("degisim", fixed(quote.change(), d)),
-        member("dusuk", priceValue(quote, quote.low, d)),
-        member("yuksek", priceValue(quote, quote.high, d)),
-        member("kapanis", fixed(quote.close, d)),
-        member("tarih", jsonString(now.toString(QStringLiteral("dd.MM.yyyy")))),
-        member("saat", jsonString(now.toString(QStringLiteral("HH:mm:ss")))),
+    return {
+        numberMember("sira", std::to_string(index)),
+        textMember("sembol", utf8(in.symbol)),
+        textMember("sembolkisa", utf8(in.shortSymbol)),
+        textMember("aciklama", utf8(in.description)),
+        textMember("kategori", utf8(in.category)),
+        priceMember("alis", quote, quote.buy(), d),
+        priceMember("satis", quote, quote.sell(), d),
+        priceMember("yuzdedegisim", quote, quote.changePercent(), kPercentDecimals),
+        numberMember("degisim", fixed(quote.change(), d).toStdString()),
+        priceMember("dusuk", quote, quote.low, d),
+        priceMember("yuksek", quote, quote.high, d),
+        numberMember("kapanis", fixed(quote.close, d).toStdString()),
+        textMember("tarih", utf8(now.toString(QStringLiteral("dd.MM.yyyy")))),
+        textMember("saat", utf8(now.toString(QStringLiteral("HH:mm:ss")))),
     };
-    QByteArray out = "{";
-    for (const QByteArray &m : members) {
-        if (out.size() > 1)
-            out += ',';
-        out += m;
-    }
-    return out + '}';
 }
 
-QByteArray quoteArray(const std::vector<DemoQuote> &quotes, const QDateTime &now)
+QByteArray demoQuoteArray(const std::vector<DemoQuote> &quotes, const QDateTime &now)
 {
-    QByteArray out = "[\n";
-    for (std::size_t i = 0; i < quotes.size(); ++i) {
-        out += "  " + quoteRecord(quotes[i], static_cast<int>(i + 1), now);
-        out += i + 1 < quotes.size() ? ",\n" : "\n";
-    }
-    return out + "]";
+    std::vector<PageRecord> records;
+    for (std::size_t i = 0; i < quotes.size(); ++i)
+        records.push_back(quoteRecord(quotes[i], static_cast<int>(i + 1), now));
+    return QByteArray::fromStdString(quoteArray(records));
 }
 
 const char kHead[] = R"(<!DOCTYPE html>
@@ -312,7 +291,7 @@ QByteArray renderDemoQuotePage(const std::vector<DemoQuote> &quotes, const QDate
     for (const Section &section : kSections)
         page += priceTable(section, quotes, time);
     page += "</div>\n" + sideBar(quotes) + "</main>\n<script>\nvar $altinData = ";
-    page += quoteArray(quotes, now);
+    page += demoQuoteArray(quotes, now);
     page += kDataScriptEnd;
     page += kFooter;
     return page;
