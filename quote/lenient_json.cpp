@@ -119,32 +119,37 @@ bool integerPrefix(std::string_view token, std::int64_t &value)
     return true;
 }
 
-// "[-]digits[.digits]" with at most four decimals, in units of 1/10000; false on overflow.
+// "[-]digits[.digits]" with at most four decimals, in units of 1/10000; false when the units do
+// not fit in 64 bits.
 bool fixedPrefix(std::string_view token, std::int64_t &units)
 {
-    constexpr std::int64_t kMaxWhole = std::numeric_limits<std::int64_t>::max() / 10000 - 1;
     std::size_t i = 0;
     const bool negative = token[i] == '-';
     if (negative)
         ++i;
-    std::int64_t whole = 0;
+    // The magnitude of INT64_MIN is one more than INT64_MAX.
+    const std::uint64_t limit
+        = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    std::uint64_t whole = 0;
     std::size_t digits = 0;
     for (; i < token.size() && isDigit(token[i]); ++i, ++digits) {
-        whole = whole * 10 + (token[i] - '0');
-        if (whole > kMaxWhole)
+        whole = whole * 10 + std::uint64_t(token[i] - '0');
+        if (whole > limit / 10000)
             return false;
     }
-    std::int64_t fraction = 0;
-    int scale = 10000;
+    std::uint64_t fraction = 0;
+    std::uint64_t scale = 10000;
     if (i < token.size() && token[i] == '.') {
         for (++i; i < token.size() && isDigit(token[i]) && scale > 1; ++i, ++digits) {
             scale /= 10;
-            fraction += (token[i] - '0') * scale;
+            fraction += std::uint64_t(token[i] - '0') * scale;
         }
     }
-    units = digits == 0 ? 0 : whole * 10000 + fraction;
-    if (negative)
-        units = -units;
+    const std::uint64_t magnitude = digits == 0 ? 0 : whole * 10000 + fraction;
+    if (magnitude > limit)
+        return false;
+    // Two's complement: the negation of the magnitude, INT64_MIN included.
+    units = negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
     return true;
 }
 

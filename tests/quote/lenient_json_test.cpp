@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace zelora {
@@ -161,7 +163,6 @@ TEST(LenientJson, NumbersAreIntegersFixedPointOrDoubles)
         {"-.25", JsonKind::Fixed, -0.25},
         {"1.2.3", JsonKind::Fixed, 1.2},
         {"12345678901.2345", JsonKind::Fixed, 12345678901.2345},
-        {"922337203685477.5", JsonKind::Double, 922337203685477.5},
         {"1.23456", JsonKind::Double, 1.23456},
         {"1e2", JsonKind::Double, 100},
         {"1.5E-6", JsonKind::Double, 1.5e-6},
@@ -190,13 +191,34 @@ TEST(LenientJson, NumbersAreIntegersFixedPointOrDoubles)
     }
 }
 
+// Fixed-point values are counted in 1/10000 in a signed 64-bit integer: from -2^63 to 2^63 - 1
+// units they stay fixed-point, one unit beyond they become doubles.
 TEST(LenientJson, FixedPointSpansTheWholeSixtyFourBitRange)
 {
-    const auto largest = readJsonDocument("[922337203685476.9999, -922337203685476.9999]");
-    ASSERT_TRUE(largest);
-    auto element = largest->root().begin();
-    EXPECT_EQ((*element).fixedUnits(), 9223372036854769999);
-    EXPECT_EQ((*++element).fixedUnits(), -9223372036854769999);
+    const struct
+    {
+        const char *token;
+        JsonKind kind;
+        std::int64_t units; // for the fixed-point ones
+    } cases[] = {
+        {"922337203685477.5807", JsonKind::Fixed, INT64_MAX},
+        {"-922337203685477.5808", JsonKind::Fixed, INT64_MIN},
+        {"922337203685477.5", JsonKind::Fixed, 9223372036854775000},
+        {"922337203685477.5808", JsonKind::Double, 0},
+        {"-922337203685477.5809", JsonKind::Double, 0},
+        {"922337203685478.0", JsonKind::Double, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.token);
+        const auto document = readJsonDocument(std::string("[") + c.token + "]");
+        ASSERT_TRUE(document);
+        const JsonValue number = *document->root().begin();
+        ASSERT_EQ(number.kind(), c.kind);
+        if (c.kind == JsonKind::Fixed)
+            EXPECT_EQ(number.fixedUnits(), c.units);
+        else
+            EXPECT_EQ(number.real(), std::strtod(c.token, nullptr));
+    }
 }
 
 TEST(LenientJson, ValuesKeepTheirNamesAndOrder)
