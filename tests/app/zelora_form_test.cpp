@@ -1,9 +1,10 @@
 // The board window as a whole: its initial scene, its menu, a real refresh against a loopback
 // server, and the position it remembers.
 #include "app/zelora_form.h"
-#include "app/zelora_form_layout.h"
 #include "page_server.h"
 #include "scene/td2_ani_indicator.h"
+#include "scene/td2_bitmap_button.h"
+#include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/window_position_store.h"
@@ -34,10 +35,7 @@ QByteArray fixture(const char *name)
 class ZeloraFormTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(configHome.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(configHome.isValid()); }
 
     std::unique_ptr<TZeloraForm> makeForm()
     {
@@ -112,21 +110,76 @@ TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
     EXPECT_TRUE(server.requestLines().isEmpty());
 }
 
-TEST_F(ZeloraFormTest, SceneFollowsTheLayoutTable)
+// The window as designed, written out here rather than read from the table the form is built
+// from: painting order, places, sizes, opacity, fonts, alignment and wrapping.
+TEST_F(ZeloraFormTest, SceneIsTheDesignedWindow)
 {
+    enum Kind { Image, Text, Button, Indicator };
+    using enum TextAlign;
+    struct Row
+    {
+        const char *name;
+        Kind kind;
+        QRectF geometry;
+        qreal opacity = 1.0;
+        qreal fontSize = 0; // texts only, from here on
+        TextAlign align = Leading;
+        bool wordWrap = true;
+    };
+    const Row rows[] = {
+        {"BackgroundImage", Image, {0, 0, 256, 180}, 0.95},
+        {"AppLogoImage", Image, {15, 10, 20, 20}},
+        {"UsdImage", Image, {15, 80, 32, 32}},
+        {"EurImage", Image, {15, 47, 32, 32}},
+        {"GoldImage", Image, {15, 113, 32, 32}},
+        {"EurSymbolText", Text, {217, 48, 24, 30}, 1.0, 21, Center},
+        {"CaptionText", Text, {39, 5, 120, 30}, 1.0, 21, Leading},
+        {"EurBuyText", Text, {56, 48, 80, 30}, 1.0, 21, Leading},
+        {"EurSellText", Text, {139, 48, 80, 30}, 1.0, 21, Leading},
+        {"UsdBuyText", Text, {56, 81, 80, 30}, 1.0, 21, Leading},
+        {"UsdSellText", Text, {139, 81, 80, 30}, 1.0, 21, Leading},
+        {"UsdSymbolText", Text, {217, 81, 24, 30}, 1.0, 21, Center},
+        {"GoldBuyText", Text, {56, 114, 80, 30}, 1.0, 21, Leading, false},
+        {"GoldSellText", Text, {139, 114, 80, 30}, 1.0, 21, Leading, false},
+        {"GoldSymbolText", Text, {217, 114, 24, 30}, 1.0, 21, Center},
+        {"StatusText", Text, {56, 151, 185, 19}, 1.0, 10, Trailing},
+        {"CloseButton", Button, {227, 10, 14, 16}},
+        {"MinimizeButton", Button, {208, 10, 14, 16}},
+        {"AniIndicator1", Indicator, {176, 6, 24, 24}},
+    };
     auto form = makeForm();
     const QList<TD2Object *> children = form->scene()->root()->childObjects();
-    const auto layout = zeloraFormLayout();
-    ASSERT_EQ(size_t(children.size()), layout.size());
-    for (size_t i = 0; i < layout.size(); ++i) {
-        SCOPED_TRACE(layout[i].name);
-        EXPECT_EQ(children[qsizetype(i)]->objectName(), QLatin1String(layout[i].name));
-        EXPECT_EQ(children[qsizetype(i)]->geometry(),
-                  QRectF(layout[i].x, layout[i].y, layout[i].width, layout[i].height));
-        const bool interactive = layout[i].kind == ObjectKind::PictureButton
-            || layout[i].kind == ObjectKind::BusyIndicator;
-        EXPECT_EQ(children[qsizetype(i)]->hitTest(), interactive);
-        EXPECT_EQ(children[qsizetype(i)]->popupMenu() == form->popupMenu(), !interactive);
+    ASSERT_EQ(children.size(), qsizetype(std::size(rows)));
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const Row &row = rows[i];
+        SCOPED_TRACE(row.name);
+        TD2Object *object = children[i];
+        EXPECT_EQ(object->objectName(), QLatin1String(row.name));
+        EXPECT_EQ(object->geometry(), row.geometry);
+        EXPECT_EQ(object->opacity(), row.opacity);
+        const bool interactive = row.kind == Button || row.kind == Indicator;
+        EXPECT_EQ(object->hitTest(), interactive);
+        EXPECT_EQ(object->popupMenu(), interactive ? nullptr : form->popupMenu());
+        switch (row.kind) {
+        case Image:
+            EXPECT_NE(qobject_cast<TD2Image *>(object), nullptr);
+            break;
+        case Button:
+            EXPECT_NE(qobject_cast<TD2BitmapButton *>(object), nullptr);
+            break;
+        case Indicator:
+            EXPECT_NE(qobject_cast<TD2AniIndicator *>(object), nullptr);
+            break;
+        case Text: {
+            const auto *text = qobject_cast<TD2Text *>(object);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->fontPixelSize(), row.fontSize);
+            EXPECT_EQ(text->fontFamily(), QStringLiteral("Arial"));
+            EXPECT_EQ(text->horzAlign(), row.align);
+            EXPECT_EQ(text->wordWrap(), row.wordWrap);
+            break;
+        }
+        }
     }
 }
 

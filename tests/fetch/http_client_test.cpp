@@ -3,8 +3,11 @@
 #include "support/scripted_server.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,12 +218,31 @@ TEST(HttpClient, ReachesAnIPv6OnlyServer)
               std::string("GET / HTTP/1.0\r\n").size());
 }
 
+// One name, two loopback servers on the same port with different bodies: the body tells which
+// address the client chose, so a client that tried IPv6 first could not pass by falling back.
 TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
 {
-    ScriptedServer server({test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nv4")});
-    const auto result = fetch("http://localhost:" + QString::number(server.port()) + "/");
+    const auto addresses = QHostInfo::fromName(QStringLiteral("localhost")).addresses();
+    const bool hasBoth = addresses.contains(QHostAddress(QHostAddress::LocalHost))
+        && addresses.contains(QHostAddress(QHostAddress::LocalHostIPv6));
+    if (!hasBoth)
+        GTEST_SKIP() << "\"localhost\" does not name both 127.0.0.1 and ::1 here (/etc/hosts)";
+    const Reply v4 {test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nv4")};
+    const Reply v6 {test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nv6")};
+    // The IPv4 server picks a free port; ::1 may hold that port already, so try a few.
+    std::unique_ptr<ScriptedServer> ipv4;
+    std::unique_ptr<ScriptedServer> ipv6;
+    for (int attempt = 0; attempt < 20 && !(ipv6 && ipv6->isListening()); ++attempt) {
+        ipv4 = std::make_unique<ScriptedServer>(v4);
+        ASSERT_TRUE(ipv4->isListening());
+        ipv6 = std::make_unique<ScriptedServer>(v6, ScriptedServer::Family::IPv6, ipv4->port());
+    }
+    ASSERT_TRUE(ipv6->isListening()) << "no port free on both 127.0.0.1 and ::1";
+    const auto result = fetch("http://localhost:" + QString::number(ipv4->port()) + "/");
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.body, "v4");
+    EXPECT_EQ(ipv4->connectionCount(), 1);
+    EXPECT_EQ(ipv6->connectionCount(), 0);
 }
 
 // The status line's hint tells the user why an update failed; it rests on these ends.

@@ -7,6 +7,9 @@
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zelora::pictures {
 namespace {
 
@@ -20,9 +23,21 @@ QImage render(const char *path, int scale)
     return image;
 }
 
-TEST(Pictures, EveryPictureLoadsAtItsNaturalSize)
+TEST(Pictures, EveryPictureLoadsAtItsDesignedSize)
 {
-    for (const PictureInfo &picture : allPictures()) {
+    // The sizes of the objects that show them, as the windows were designed.
+    const struct
+    {
+        const char *path;
+        QSize size;
+    } pictures[] = {
+        {Background, {256, 180}},  {Logo, {20, 20}},        {Usd, {32, 32}},
+        {Eur, {32, 32}},           {Gold, {32, 32}},        {MinimizeNormal, {14, 16}},
+        {MinimizeHover, {14, 16}}, {CloseNormal, {14, 16}}, {CloseHover, {14, 16}},
+        {AboutLogo, {48, 48}},     {AppIcon, {256, 256}},
+    };
+    ASSERT_EQ(allPictures().size(), std::size(pictures)) << "a picture without a designed size";
+    for (const auto &picture : pictures) {
         SCOPED_TRACE(picture.path);
         QSvgRenderer renderer {QString::fromLatin1(picture.path)};
         ASSERT_TRUE(renderer.isValid());
@@ -30,6 +45,13 @@ TEST(Pictures, EveryPictureLoadsAtItsNaturalSize)
         // Every picture has something drawn at its centre.
         const QImage image = render(picture.path, 1);
         EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
+    }
+    for (const PictureInfo &listed : allPictures()) {
+        SCOPED_TRACE(listed.path);
+        const auto designed = std::find_if(std::begin(pictures), std::end(pictures),
+                                           [&](const auto &p) { return p.path == listed.path; });
+        ASSERT_NE(designed, std::end(pictures));
+        EXPECT_EQ(listed.size, designed->size);
     }
 }
 

@@ -13,6 +13,24 @@
 namespace zelora {
 namespace {
 
+// The percent change the page gives for a symbol, as written there (quoted or bare).
+std::string changeTextOf(const std::string &page, const std::string &symbol)
+{
+    const std::regex record("\"sembolkisa\":\"" + symbol
+                            + "\"[^}]*\"yuzdedegisim\":\"?([-+0-9.eE]+)");
+    std::smatch match;
+    return std::regex_search(page, match, record) ? match[1].str() : std::string();
+}
+
+// The indicator's hint for a change text, by the display rules.
+std::string hintFor(const std::string &change)
+{
+    const double value = std::stod(change);
+    if (value > 0)
+        return "Yükseliyor (+" + change + ")";
+    return value < 0 ? "Düşüyor (" + change + ")" : "Değişiklik Yok";
+}
+
 class DemoFeedForTheWidget : public testing::Test
 {
 protected:
@@ -59,20 +77,25 @@ TEST_F(DemoFeedForTheWidget, QuotePageFillsAllThreeRowsOfTheBoard)
     const std::regex gold("1[0-9]{2},\\d{2}");
     struct Row
     {
+        const char *symbol;
         BoardSlot buy, sell, indicator;
         const std::regex &price;
     };
-    for (const Row &row :
-         {Row {BoardSlot::EurBuyText, BoardSlot::EurSellText, BoardSlot::EurSymbolText, currency},
-          Row {BoardSlot::UsdBuyText, BoardSlot::UsdSellText, BoardSlot::UsdSymbolText, currency},
-          Row {BoardSlot::GoldBuyText, BoardSlot::GoldSellText, BoardSlot::GoldSymbolText, gold}}) {
+    for (const Row &row : {Row {"EURTRY", BoardSlot::EurBuyText, BoardSlot::EurSellText,
+                                BoardSlot::EurSymbolText, currency},
+                           Row {"USDTRY", BoardSlot::UsdBuyText, BoardSlot::UsdSellText,
+                                BoardSlot::UsdSymbolText, currency},
+                           Row {"GLDGR", BoardSlot::GoldBuyText, BoardSlot::GoldSellText,
+                                BoardSlot::GoldSymbolText, gold}}) {
         SCOPED_TRACE(std::string(slotName(row.buy)));
         EXPECT_TRUE(std::regex_match(board.slot(row.buy).text, row.price))
             << board.slot(row.buy).text;
         EXPECT_TRUE(std::regex_match(board.slot(row.sell).text, row.price))
             << board.slot(row.sell).text;
         EXPECT_LT(board.slot(row.buy).text, board.slot(row.sell).text);
-        EXPECT_FALSE(board.slot(row.indicator).hint.empty());
+        const std::string change = changeTextOf(body, row.symbol);
+        ASSERT_FALSE(change.empty()) << "no change for " << row.symbol;
+        EXPECT_EQ(board.slot(row.indicator).hint, hintFor(change));
     }
 }
 
