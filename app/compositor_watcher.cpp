@@ -11,11 +11,9 @@ namespace zelora {
 
 namespace {
 
-template<typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template<typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template<typename Reply>
-ReplyPtr<Reply> owned(Reply *reply)
+template<typename Reply> ReplyPtr<Reply> owned(Reply *reply)
 {
     return ReplyPtr<Reply>(reply, &std::free);
 }
@@ -53,12 +51,13 @@ std::unique_ptr<CompositorWatcher> CompositorWatcher::forWindow(QWidget &window)
     // XFixes answers a client only after it has named its version; Qt has, but that is Qt's
     // business, and asking again is harmless.
     free(xcb_xfixes_query_version_reply(
-        connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION,
-                                             XCB_XFIXES_MINOR_VERSION),
+        connection,
+        xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
         nullptr));
 
     xcb_window_t root = XCB_NONE;
-    const std::optional<int> screen = screenNumberOf(connection, xcb_window_t(window.winId()), &root);
+    const std::optional<int> screen
+        = screenNumberOf(connection, xcb_window_t(window.winId()), &root);
     if (!screen)
         return nullptr;
     const std::string name = "_NET_WM_CM_S" + std::to_string(*screen);
@@ -105,8 +104,7 @@ bool CompositorWatcher::nativeEventFilter(const QByteArray &eventType, void *mes
     if (notify->selection != m_selection)
         return false;
     // A manager that exits or loses its connection reports no owner; a new owner is a manager.
-    const Compositing now
-        = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
+    const Compositing now = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
             && notify->owner != XCB_NONE
         ? Compositing::Present
         : Compositing::Absent;

@@ -18,8 +18,7 @@ qint64 overlap(qint64 begin, qint64 length, qint64 areaBegin, qint64 areaLength)
 bool isGrabbable(QPoint topLeft, QSize size, const QRect &area)
 {
     return overlap(topLeft.x(), size.width(), area.x(), area.width()) >= kGrabbablePart.width()
-        && overlap(topLeft.y(), size.height(), area.y(), area.height())
-        >= kGrabbablePart.height();
+        && overlap(topLeft.y(), size.height(), area.y(), area.height()) >= kGrabbablePart.height();
 }
 
 // The nearest start of length inside the area; the area's start when it is too short.

@@ -82,7 +82,6 @@ void TD2Scene::setCompositing(Compositing compositing)
     if (compositing == m_compositing)
         return;
     m_compositing = compositing;
-    QWidget::update();
     scheduleMaskUpdate();
 }
 
@@ -391,9 +390,16 @@ void TD2Scene::updateMask()
     QWindow *handle = window()->windowHandle();
     if (!handle)
         return; // applied again when the window is shown
-    const QRegion mask = m_inputMask.translated(mapTo(window(), QPoint(0, 0)));
-    if (mask != handle->mask())
-        handle->setMask(mask);
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    const QRegion mask = m_inputMask.translated(offset);
+    const QRegion previous = handle->mask();
+    if (mask == previous)
+        return;
+    handle->setMask(mask);
+    // The X server clips what reaches the window to its shape: pixels that have just joined it
+    // were never drawn there (with a compositor starting, the shadow), so they are painted again.
+    if (!previous.isEmpty())
+        QWidget::update(mask.subtracted(previous).translated(-offset));
 }
 
 } // namespace zelora

@@ -59,7 +59,8 @@ TEST(ReachablePosition, ItsAnswerIsStable)
     for (const QPoint saved : {QPoint(5000, 4000), QPoint(-900, 40), QPoint(1500, 2000)}) {
         const QPoint placed = reachablePosition(saved, kWindow, areas);
         EXPECT_EQ(reachablePosition(placed, kWindow, areas), placed);
-        EXPECT_TRUE(kFirst.contains(QRect(placed, kWindow)) || kSecond.contains(QRect(placed, kWindow)));
+        EXPECT_TRUE(kFirst.contains(QRect(placed, kWindow))
+                    || kSecond.contains(QRect(placed, kWindow)));
     }
 }
 

@@ -36,7 +36,10 @@ protected:
             std::make_unique<WindowPositionStore>(configHome.filePath(QStringLiteral("Zelora"))));
     }
 
-    QString settingsFile() const { return configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")); }
+    QString settingsFile() const
+    {
+        return configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"));
+    }
 
     QByteArray savedBytes() const
     {

@@ -22,11 +22,11 @@ qint64 monotonicMs()
     return clock.elapsed();
 }
 
-XSession::XSession(WindowManager windowManager)
+XSession::XSession(WindowManager windowManager, Desktop desktop)
 {
     if (!m_home.isValid())
         m_startError = QStringLiteral("no temporary directory");
-    else if (startServer() && windowManager == WindowManager::Openbox)
+    else if (startServer(desktop) && windowManager == WindowManager::Openbox)
         startWindowManager();
 }
 
@@ -45,13 +45,15 @@ XSession::~XSession()
 
 // -displayfd lets the server pick a free display itself, so tests running side by side never
 // fight over a number.
-bool XSession::startServer()
+bool XSession::startServer(Desktop desktop)
 {
-    m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                    QStringLiteral("-noreset")});
+    QStringList arguments {QStringLiteral("-displayfd"),   QStringLiteral("1"),
+                           QStringLiteral("-screen"),      QStringLiteral("0"),
+                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"),          QStringLiteral("-noreset")};
+    if (desktop == Desktop::White)
+        arguments.append(QStringLiteral("-wr"));
+    m_server.start(QStringLiteral("Xvfb"), arguments);
     QByteArray announced;
     const bool ready = QTest::qWaitFor(
         [&] {

@@ -25,11 +25,13 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments,
 qint64 monotonicMs();
 
 enum class WindowManager { None, Openbox };
+// The bare root window: Xvfb's black, or white (-wr) where pixels are compared with the desktop.
+enum class Desktop { Black, White };
 
 class XSession
 {
 public:
-    explicit XSession(WindowManager windowManager);
+    explicit XSession(WindowManager windowManager, Desktop desktop = Desktop::Black);
     ~XSession();
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
@@ -71,7 +73,7 @@ public:
     QImage grab() const;
 
 private:
-    bool startServer();
+    bool startServer(Desktop desktop);
     bool startWindowManager();
 
     QTemporaryDir m_home;

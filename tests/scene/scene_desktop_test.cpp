@@ -10,8 +10,8 @@
 namespace zelora {
 namespace {
 
-using test::sendMouse;
 using test::SceneWindow;
+using test::sendMouse;
 
 TD2Background *box(TD2Object *parent, QRectF rect, QColor color)
 {
@@ -60,8 +60,7 @@ TEST(SceneCompositing, WithoutACompositorOnlyTheNearlyOpaqueBodyIsShown)
     later->setFill(Qt::black);
     QTest::qWait(20);
     EXPECT_EQ(w.scene->inputMask(), body + QRegion(70, 50, 20, 20));
-    EXPECT_EQ(w.scene->inputMask(),
-              alphaRegion(w.scene->renderImage(1.0), TD2Scene::kOpaqueAlpha));
+    EXPECT_EQ(w.scene->inputMask(), alphaRegion(w.scene->renderImage(1.0), TD2Scene::kOpaqueAlpha));
 }
 
 TEST(SceneDrag, ReportsTheEndOfADragThatMovedTheWindow)
