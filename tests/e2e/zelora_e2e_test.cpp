@@ -189,15 +189,17 @@ protected:
         ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
+                const qint64 askedMs = monotonicMs();
                 const QList<qulonglong> windows
                     = x->visibleWindowsNamed(QStringLiteral("^Zelora$"));
                 window = windows.isEmpty() ? 0 : windows.constFirst();
+                if (window == 0)
+                    unmappedAtMs = askedMs;
                 return window != 0;
             },
             kWaitMs))
             << "no window named Zelora appeared";
         shownMs = monotonicMs();
-        quoteRequestsWhenShown = feed.quoteRequestCount();
         // Mapped comes before painted.
         ASSERT_TRUE(waitForBoard([](const QImage &shot) {
             return showsIndicators(shot, kInitialIndicators) && showsBusyIndicator(shot);
@@ -322,7 +324,9 @@ protected:
     qulonglong window = 0;
     qint64 startedMs = 0;
     qint64 shownMs = 0;
-    int quoteRequestsWhenShown = 0;
+    // A moment when the window was certainly not mapped yet: the last query that did not see it
+    // began then. (When it was seen first is known only up to the poll, however late that was.)
+    qint64 unmappedAtMs = 0;
     QImage initialBoard;
     QImage lastBoard;
 };
@@ -338,7 +342,6 @@ TEST_F(ZeloraDesktop, FirstStartShowsTheCentredBoardAndFetchesOneSecondLater)
 {
     ASSERT_NO_FATAL_FAILURE(startZelora());
     const QImage initial = initialBoard;
-    EXPECT_EQ(quoteRequestsWhenShown, 0) << "a quote request came before the window was shown";
 
     const QRect rect = windowRect();
     EXPECT_EQ(rect.size(), QSize(256, 180));
@@ -349,11 +352,14 @@ TEST_F(ZeloraDesktop, FirstStartShowsTheCentredBoardAndFetchesOneSecondLater)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() > 0; }, kWaitMs));
     const qint64 arrived = feed.quoteRequests().constFirst().arrivedMs;
-    // The start-up timer runs from the window's creation, a little before it is mapped, and the
-    // mapping is seen only at the next poll: hence the slack below one second.
+    // Bounds that hold on any machine: the start-up timer is precise, so it never fires before
+    // its second, and it starts after the process did; the request arrives after the window was
+    // mapped. The arrival is noted when this process gets to it, which only makes it later.
     EXPECT_GE(arrived - startedMs, 1000);
-    EXPECT_GE(arrived - shownMs, 300) << "the window showed at " << shownMs - startedMs << " ms";
-    EXPECT_LE(arrived - shownMs, 5000);
+    EXPECT_GT(arrived, unmappedAtMs) << "a quote request came before the window was shown";
+    // About a second after the window shows; the room up to five seconds is for a machine so
+    // busy that the widget waits its turn for seconds.
+    EXPECT_LE(arrived - shownMs, 5000) << "the window showed at " << shownMs - startedMs << " ms";
 
     ASSERT_TRUE(
         waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageAIndicators); }));
