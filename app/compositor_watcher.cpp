@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
