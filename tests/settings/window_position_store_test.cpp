@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,23 +251,53 @@ TEST_F(WindowPositionStoreTest, DirectoryThatCannotBeMadeFailsAtFlush)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), message.toStdString() + "\n");
 }
 
+// Makes a directory unwritable for as long as it lives: by its mode for an ordinary user, by a
+// read-only bind mount for root, whom the mode does not stop.
+class ReadOnlyDirectory
+{
+public:
+    explicit ReadOnlyDirectory(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        if (geteuid() != 0) {
+            m_changedMode = chmod(m_path.constData(), 0555) == 0;
+        } else if (mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0) {
+            m_mounted = true;
+            mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        }
+    }
+    ~ReadOnlyDirectory()
+    {
+        if (m_mounted)
+            umount2(m_path.constData(), MNT_DETACH);
+        if (m_changedMode)
+            chmod(m_path.constData(), 0755);
+    }
+    ReadOnlyDirectory(const ReadOnlyDirectory &) = delete;
+    ReadOnlyDirectory &operator=(const ReadOnlyDirectory &) = delete;
+
+    bool holds() const { return access(m_path.constData(), W_OK) != 0; }
+
+private:
+    QByteArray m_path;
+    bool m_changedMode = false;
+    bool m_mounted = false;
+};
+
 TEST_F(WindowPositionStoreTest, ReadOnlyDirectoryKeepsTheOldFileWhole)
 {
     seed(windowFile(10, 20));
-    ASSERT_EQ(chmod(QFile::encodeName(directory()).constData(), 0555), 0);
-    const bool writable = access(QFile::encodeName(directory()).constData(), W_OK) == 0;
-    if (!writable) {
-        WindowPositionStore store(directory());
-        store.SaveWindowPosition(QPoint(30, 40));
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(store.FlushSettings());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Unable to create file \"" + settingsFile().toStdString() + "\"\n");
-        EXPECT_EQ(readBytes(settingsFile()), windowFile(10, 20));
-    }
-    chmod(QFile::encodeName(directory()).constData(), 0755);
-    if (writable)
-        GTEST_SKIP() << "permissions do not stop this user from writing";
+    const ReadOnlyDirectory readOnly(directory());
+    if (!readOnly.holds())
+        GTEST_SKIP() << "cannot make a read-only directory here: running as root without the "
+                        "right to mount (CAP_SYS_ADMIN)";
+    WindowPositionStore store(directory());
+    store.SaveWindowPosition(QPoint(30, 40));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.FlushSettings());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to create file \"" + settingsFile().toStdString() + "\"\n");
+    EXPECT_EQ(readBytes(settingsFile()), windowFile(10, 20));
 }
 
 TEST_F(WindowPositionStoreTest, FlushWritesAgainOnlyAfterARealChange)
