@@ -1,10 +1,11 @@
 // Feeds the HTTP response parser arbitrary bytes in arbitrary pieces: it must never crash, never
-// exceed its limits, and reach the same outcome however the bytes were split.
+// exceed its limits, and reach the same outcome, body byte for byte, however the bytes were split.
 #include "fetch/http_response_parser.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -14,7 +15,9 @@ struct Outcome
     bool done;
     bool success;
     int status;
-    std::size_t bodySize;
+    std::string body;
+
+    bool operator==(const Outcome &) const = default;
 };
 
 Outcome run(std::string_view bytes, std::uint32_t splitSeed, zelora::StreamEnd end)
@@ -35,7 +38,7 @@ Outcome run(std::string_view bytes, std::uint32_t splitSeed, zelora::StreamEnd e
     parser.finish(end);
     if (!parser.isDone() || parser.body().size() > zelora::HttpLimits::kMaxBody)
         std::abort();
-    return {doneBeforeEnd, parser.success(), parser.status(), parser.body().size()};
+    return {doneBeforeEnd, parser.success(), parser.status(), parser.takeBody()};
 }
 
 } // namespace
@@ -49,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
     const Outcome whole = run(bytes, 0, end);
     const Outcome split = run(bytes, seed + 1, end);
-    if (whole.done != split.done || whole.success != split.success || whole.status != split.status
-        || whole.bodySize != split.bodySize)
+    if (!(whole == split))
         std::abort();
     return 0;
 }
