@@ -1,11 +1,11 @@
 #include "fetch/http_thread.h"
 
-#include "event_loop_wait.h"
 #include "support/scripted_server.h"
 #include "support/stalled_listener.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -15,9 +15,10 @@ namespace zelora {
 namespace {
 
 using namespace std::chrono_literals;
-using test::processEventsFor;
-using test::processEventsUntil;
 using test::ScriptedServer;
+
+// Generous: each wait is for local work that takes milliseconds on an idle machine.
+constexpr int kWaitMs = 10000;
 
 THTTPThread *newWorker(const QString &url, int *completions)
 {
@@ -37,7 +38,7 @@ TEST(HttpThread, CompletionRunsOnTheMainThreadWithTheResult)
     worker->Referer = QStringLiteral("http://site.example/?ref=windows64");
 
     // Created suspended: nothing is sent before start().
-    processEventsFor(100ms);
+    QTest::qWait(100);
     EXPECT_EQ(server.connectionCount(), 0);
 
     QThread *ranOn = nullptr;
@@ -49,7 +50,7 @@ TEST(HttpThread, CompletionRunsOnTheMainThreadWithTheResult)
         terminatedThen = done->isTerminated();
     };
     worker->start();
-    ASSERT_TRUE(processEventsUntil([&] { return handed != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed != nullptr; }, kWaitMs));
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(handed, worker);
     EXPECT_TRUE(terminatedThen);
@@ -88,7 +89,7 @@ TEST(HttpThread, ReleaseEndsTheRequestPromptlyInEveryPhase)
         if (!phase.reply.empty()) {
             ASSERT_TRUE(server.waitForConnections(1));
         }
-        processEventsFor(300ms); // well into the phase
+        QTest::qWait(300); // well into the phase
         ASSERT_FALSE(worker->isTerminated());
 
         QElapsedTimer clock;
@@ -100,7 +101,7 @@ TEST(HttpThread, ReleaseEndsTheRequestPromptlyInEveryPhase)
         // machine and is still far below any time-out of the request (90 s of silence, minutes
         // of connecting).
         EXPECT_LT(releaseMs, 1000);
-        processEventsFor(100ms);
+        QTest::qWait(100);
         EXPECT_EQ(completions, 0);
     }
 }
@@ -115,7 +116,7 @@ TEST(HttpThread, CompletionPendingAtReleaseNeverRuns)
     worker->wait();
     ASSERT_TRUE(worker->isTerminated());
     delete worker;
-    processEventsFor(200ms);
+    QTest::qWait(200);
     EXPECT_EQ(completions, 0);
 }
 

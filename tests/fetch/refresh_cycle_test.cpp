@@ -1,12 +1,12 @@
 #include "fetch/refresh_cycle.h"
 
-#include "event_loop_wait.h"
 #include "support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -16,10 +16,11 @@ namespace zelora {
 namespace {
 
 using namespace std::chrono_literals;
-using test::processEventsFor;
-using test::processEventsUntil;
 using test::Reply;
 using test::ScriptedServer;
+
+// Generous: each wait is for local work that takes milliseconds on an idle machine.
+constexpr int kWaitMs = 10000;
 
 const QString kConnecting = QStringLiteral("status:Bağlantı kuruluyor...");
 const QString kFailed = QStringLiteral("status:Hata Oluştu");
@@ -73,8 +74,8 @@ struct Fixture
     {
         const int before = completions;
         cycle->RefreshQuotes();
-        return processEventsUntil([&] { return completions > before; })
-            && processEventsUntil([&] { return cycle->counterWorker()->isTerminated(); });
+        return QTest::qWaitFor([&] { return completions > before; }, kWaitMs)
+            && QTest::qWaitFor([&] { return cycle->counterWorker()->isTerminated(); }, kWaitMs);
     }
 
     ScriptedServer quoteServer;
@@ -147,7 +148,7 @@ TEST(RefreshCycle, AnyOtherOutcomeThan200ShowsTheErrorAndStopsTheBusyIndicator)
     bool done = false;
     QObject::connect(&cycle, &RefreshCycle::quoteCompleted, [&] { done = true; });
     cycle.RefreshQuotes();
-    ASSERT_TRUE(processEventsUntil([&] { return done; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
     EXPECT_EQ(view.calls, (QStringList {"ShowBusy", kConnecting, kFailed, "HideBusy"}));
 }
 
@@ -156,21 +157,21 @@ TEST(RefreshCycle, PendingQuoteRequestIsNotSentTwice)
     Fixture f({test::hold(), test::send(okPage("late"))});
     f.cycle->RefreshQuotes();
     ASSERT_TRUE(f.quoteServer.waitForConnections(1));
-    ASSERT_TRUE(processEventsUntil([&] { return f.cycle->counterWorker()->isTerminated(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cycle->counterWorker()->isTerminated(); }, kWaitMs));
     const THTTPThread *pending = f.cycle->quoteWorker();
 
     f.view.calls.clear();
     f.cycle->RefreshQuotes(); // as "Güncelle" does
     // The counter had returned, so a new counter request goes out; the quote request does not.
     EXPECT_TRUE(f.counterServer.waitForConnections(2));
-    processEventsFor(200ms);
+    QTest::qWait(200);
     EXPECT_EQ(f.quoteServer.connectionCount(), 1);
     EXPECT_EQ(f.cycle->quoteWorker(), pending);
     EXPECT_EQ(f.view.calls, QStringList {"ShowBusy"});
     EXPECT_TRUE(f.cycle->refreshTimer().isActive());
 
     f.quoteServer.release();
-    ASSERT_TRUE(processEventsUntil([&] { return f.completions == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, kWaitMs));
     EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", "page", "HideBusy"}));
 }
 
@@ -183,7 +184,7 @@ TEST(RefreshCycle, HangingCounterNeverHoldsBackTheQuote)
         SCOPED_TRACE(refresh);
         f.view.calls.clear();
         f.cycle->RefreshQuotes(); // as "Güncelle" and the periodic timer do
-        ASSERT_TRUE(processEventsUntil([&] { return f.completions == refresh; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == refresh; }, kWaitMs));
         EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, "page", "HideBusy"}));
         EXPECT_TRUE(f.cycle->refreshTimer().isActive());
         // Still the first counter request: no second one while it runs.
@@ -223,12 +224,12 @@ TEST(RefreshCycle, LoaderTimerFiresOnceAfterStart)
     EXPECT_TRUE(f.cycle->loaderTimer().isActive());
     EXPECT_FALSE(f.cycle->refreshTimer().isActive());
 
-    processEventsFor(600ms);
+    QTest::qWait(600);
     EXPECT_EQ(f.quoteServer.connectionCount(), 0);
     EXPECT_TRUE(f.view.calls.isEmpty());
 
-    ASSERT_TRUE(processEventsUntil([&] { return f.completions == 1; }, 5s));
-    processEventsFor(2500ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, 5000));
+    QTest::qWait(2500);
     EXPECT_EQ(f.quoteServer.connectionCount(), 1);
     EXPECT_EQ(f.counterServer.connectionCount(), 1);
     EXPECT_FALSE(f.cycle->loaderTimer().isActive());
@@ -251,7 +252,7 @@ TEST(RefreshCycle, ReleasingTheQuoteWorkerCancelsItAndNeverCompletesIt)
     EXPECT_EQ(f.cycle->quoteWorker(), nullptr);
     f.cycle.reset();
 
-    processEventsFor(200ms);
+    QTest::qWait(200);
     EXPECT_TRUE(f.view.calls.isEmpty());
     EXPECT_EQ(f.completions, 0);
 }
@@ -292,10 +293,10 @@ TEST(RefreshCycle, NetworkNeverBlocksTheMainThread)
     const qint64 refreshNs = refresh.nsecsElapsed();
     sinceTick.start();
     ticker.start();
-    ASSERT_TRUE(processEventsUntil([&] { return f.completions == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, kWaitMs));
     ticker.stop();
     QCoreApplication::instance()->removeEventFilter(&clock);
-    ASSERT_TRUE(processEventsUntil([&] { return f.cycle->counterWorker()->isTerminated(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cycle->counterWorker()->isTerminated(); }, kWaitMs));
 
     // The next refresh releases both finished workers before it starts new ones.
     refresh.restart();
