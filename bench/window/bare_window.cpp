@@ -1,4 +1,4 @@
-#include "bare_window.h"
+#include "bench/window/bare_window.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the quote window against a bare Qt window in one run on one X server: start to first
-# painted frame and peak memory, the busy indicator's CPU, the main thread's share of a refresh of
-# a 300 KB page, responsiveness while a server stays silent, and the idle and refreshing CPU of the
-# real binary beside the bare window over a minute. The machine may be shared: read the ratios and
-# medians, not single times.
+# painted frame and peak memory, the busy indicator's CPU against repainting its region (both sides
+# over the same number of frames), the main thread's share of a refresh of a 300 KB page,
+# responsiveness while a server stays silent, and the idle and refreshing CPU of the real binary
+# beside the bare window over a minute. The machine may be shared: read the ratios and medians, not
+# single times.
 #   measure.sh [BUILD_DIR]    (default: build; it must hold window_probe, zelora, zelora-demo-feed)
 #   RUNS, INDICATOR_SECONDS, INDICATOR_ROUNDS, REFRESH_RUNS, SKIP_IDLE=1 tune or shorten the run.
 set -euo pipefail
@@ -65,13 +66,17 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         for variant in 0 1 2; do
             out=$(valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null \
                 "$probe" indicator --frames 60 --variant $variant 2>&1)
-            name=$(sed -n "s/: 60 frames counted//p" <<<"$out")
+            counted=$(sed -n "s/^\(.*\): \([0-9]*\) frames counted$/\2 \1/p" <<<"$out")
             collected=$(sed -n "s/.*Collected : \([0-9]*\).*/\1/p" <<<"$out" | sort -n | tail -n 1)
-            echo "$variant $collected $name"
-        done | awk "{ per = \$2 / 60; if (NR == 1) first = per; else ratio[NR] = first / per
-                      name = \$3; for (i = 4; i <= NF; ++i) name = name \" \" \$i
+            echo "$variant $collected $counted"
+        done | awk "{ per = \$3 > 0 ? \$2 / \$3 : 0; if (NR == 1) first = per; else ratio[NR] = per > 0 ? first / per : 0
+                      frames[NR] = \$3; name = \$4; for (i = 5; i <= NF; ++i) name = name \" \" \$i
                       printf \"  %-72s %8.0f instructions per frame\\n\", name, per }
-                    END { printf \"ratio turning / repaint of the same region in the window: %.2f\\n\", ratio[2]
+                    END { if (frames[1] == frames[2] && frames[1] == frames[3])
+                              printf \"like with like: each side drew %d frames\\n\", frames[1]
+                          else
+                              printf \"NOT like with like: %d, %d and %d frames\\n\", frames[1], frames[2], frames[3]
+                          printf \"ratio turning / repaint of the same region in the window: %.2f\\n\", ratio[2]
                           printf \"ratio turning / repaint of a 24x24 region of the bare window: %.2f\\n\", ratio[3] }"
     fi
     echo; echo "== A whole refresh of a 300 KB page: main-thread CPU"

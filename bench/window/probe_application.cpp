@@ -1,6 +1,7 @@
-#include "probe_application.h"
+#include "bench/window/probe_application.h"
 
-#include "probe_clock.h"
+#include "app/zelora_form.h"
+#include "bench/window/figures.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -33,6 +34,13 @@ void runEventLoopFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+std::unique_ptr<TZeloraForm> quietForm(const QString &host)
+{
+    auto form = std::make_unique<TZeloraForm>(RefreshEndpoints {host, host, host}, nullptr);
+    form->refreshCycle().stopTimers();
+    return form;
 }
 
 } // namespace zelora::probe

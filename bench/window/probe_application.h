@@ -6,8 +6,13 @@
 #include <QEvent>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+
+namespace zelora {
+class TZeloraForm;
+}
 
 namespace zelora::probe {
 
@@ -29,6 +34,12 @@ private:
 // Whether the receiver is a widget inside `window`.
 bool belongsTo(QObject *receiver, const QWidget *window);
 
+// Serves events for `ms` and sleeps between them (QTest::qWait would poll, which costs CPU of its
+// own).
 void runEventLoopFor(int ms);
+
+// The real window fetching from `host` (none: no network), its refresh held back so that nothing
+// runs but what the probe drives, its position neither read nor saved.
+std::unique_ptr<TZeloraForm> quietForm(const QString &host = {});
 
 } // namespace zelora::probe

@@ -1,4 +1,5 @@
-// Clocks in nanoseconds and the two statistics every probe figure is reported with.
+// Clocks in nanoseconds, what /proc says about another process, and the two statistics every
+// probe figure is reported with.
 #pragma once
 
 #include <QtGlobal>
@@ -13,6 +14,15 @@ qint64 processCpuNs();
 
 // Sleeps the whole process until `seconds` after `startNs` on the monotonic clock.
 void sleepUntil(qint64 startNs, double seconds);
+
+struct ProcSample
+{
+    double processCpuSeconds = 0; // all threads, also those that have ended
+    double mainThreadCpuMs = 0;
+    long mainThreadSwitches = 0; // each one a wake-up of the main thread
+};
+
+ProcSample sampleProcess(qint64 pid);
 
 // NaN for no values.
 double median(std::vector<double> values);
