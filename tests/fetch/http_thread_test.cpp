@@ -76,6 +76,9 @@ TEST(HttpThread, ReleaseEndsTheRequestPromptlyInEveryPhase)
         {"waiting for the status line", {test::hold()}},
         {"waiting in the headers", {test::send("HTTP/1.0 200 OK\r\n"), test::hold()}},
         {"reading a trickled body", test::trickle(head + std::string(4000, 't'), 400, 50ms)},
+        // Data all the time, yet seconds from the 64 MiB bound.
+        {"reading an endless body",
+         {test::send(head), test::endless(std::string(64 * 1024, 'e'), 5ms)}},
     };
     for (const Phase &phase : phases) {
         SCOPED_TRACE(phase.name);
