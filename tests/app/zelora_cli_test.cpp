@@ -1,7 +1,7 @@
 // The zelora executable from the outside: its window-less modes, its exit statuses, and a clean
 // end on SIGTERM with the position saved.
-#include "page_server.h"
 #include "support/process_run.h"
+#include "support/scripted_server.h"
 
 #include <QFile>
 #include <QProcess>
@@ -92,21 +92,24 @@ TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 
 TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
 {
-    PageServer server;
+    zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
     QFile page(kThreeQuotes);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    server.servePage("/altin/", page.readAll());
+    server.route("/altin/",
+                 {zelora::test::send(zelora::test::okReply(page.readAll().toStdString()))});
     QProcessEnvironment env;
-    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.host());
-    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.host());
-    env.insert(QStringLiteral("ZELORA_SITE_HOST"), server.host());
+    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.hostPort());
+    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.hostPort());
+    env.insert(QStringLiteral("ZELORA_SITE_HOST"), server.hostPort());
     const ZeloraRun ok = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
     EXPECT_TRUE(
         boardLines(ok).contains(QStringLiteral("UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış")));
     EXPECT_EQ(server.requestCount("/altin/?rand="), 1);
 
-    server.serveRaw("/altin/", "HTTP/1.0 301 Moved Permanently\r\nLocation: /baska/\r\n\r\n");
+    server.route(
+        "/altin/",
+        {zelora::test::send("HTTP/1.0 301 Moved Permanently\r\nLocation: /baska/\r\n\r\n")});
     const ZeloraRun moved = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(moved.exitCode, 1);
     EXPECT_EQ(boardLines(moved).last(), QStringLiteral("StatusText\tHata Oluştu"));
@@ -119,14 +122,14 @@ TEST(ZeloraX11, SigtermClosesNormallyAndSavesThePosition)
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display";
     QTemporaryDir configHome;
-    PageServer server;
-    server.servePage("/altin/", "<html></html>");
+    zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
+    server.route("/altin/", {zelora::test::send(zelora::test::okReply("<html></html>"))});
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.host());
-    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.host());
+    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.hostPort());
+    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.hostPort());
     process.setProcessEnvironment(env);
     process.start(kZeloraBinary);
     ASSERT_TRUE(process.waitForStarted());

@@ -1,9 +1,9 @@
 // The board window on the desktop: a saved place out of reach is corrected without touching the
 // file, and a drag that moved the window is saved when it ends.
 #include "app/zelora_form.h"
-#include "page_server.h"
 #include "scene/td2_scene.h"
 #include "settings/window_position_store.h"
+#include "support/scripted_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<TZeloraForm> makeForm()
     {
         return std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.host(), server.host(), server.host()},
+            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
             std::make_unique<WindowPositionStore>(configHome.filePath(QStringLiteral("Zelora"))));
     }
 
@@ -64,7 +64,7 @@ protected:
     }
 
     QTemporaryDir configHome;
-    PageServer server;
+    zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
 };
 
 TEST_F(ZeloraFormDesktop, SavedPlaceOutOfReachOpensOnTheScreenAndTheFileWaitsForTheNextSave)

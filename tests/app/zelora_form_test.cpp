@@ -1,13 +1,13 @@
 // The board window as a whole: its initial scene, its menu, a real refresh against a loopback
 // server, and the position it remembers.
 #include "app/zelora_form.h"
-#include "page_server.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/window_position_store.h"
+#include "support/scripted_server.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<TZeloraForm> makeForm()
     {
         return std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.host(), server.host(), server.host()},
+            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
             std::make_unique<WindowPositionStore>(configHome.filePath(QStringLiteral("Zelora"))));
     }
 
@@ -59,7 +59,7 @@ protected:
     }
 
     QTemporaryDir configHome;
-    PageServer server;
+    zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
 };
 
 TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
@@ -107,7 +107,7 @@ TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
     EXPECT_TRUE(form->refreshCycle().loaderTimer().isActive());
     EXPECT_EQ(form->refreshCycle().loaderTimer().interval(), 1000);
     EXPECT_FALSE(form->refreshCycle().refreshTimer().isActive());
-    EXPECT_TRUE(server.requestLines().isEmpty());
+    EXPECT_EQ(server.connectionCount(), 0);
 }
 
 // The window as designed, written out here rather than read from the table the form is built
@@ -231,7 +231,9 @@ TEST_F(ZeloraFormTest, CommandsReachTheirHandlers)
 
 TEST_F(ZeloraFormTest, RefreshShowsTheQuotesAndStopsTheBusyIndicator)
 {
-    server.servePage("/altin/", fixture("three_quotes.html"));
+    server.route(
+        "/altin/",
+        {zelora::test::send(zelora::test::okReply(fixture("three_quotes.html").toStdString()))});
     auto form = makeForm();
     QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
     form->show();
@@ -258,13 +260,16 @@ TEST_F(ZeloraFormTest, RefreshShowsTheQuotesAndStopsTheBusyIndicator)
 
 TEST_F(ZeloraFormTest, FailedRequestKeepsPricesAndSaysSo)
 {
-    server.servePage("/altin/", fixture("three_quotes.html"));
+    server.route(
+        "/altin/",
+        {zelora::test::send(zelora::test::okReply(fixture("three_quotes.html").toStdString()))});
     auto form = makeForm();
     QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
     form->show();
     ASSERT_TRUE(completed.wait(10000));
 
-    server.serveRaw("/altin/", "HTTP/1.0 404 Not Found\r\nContent-Length: 3\r\n\r\nyok");
+    server.route("/altin/",
+                 {zelora::test::send("HTTP/1.0 404 Not Found\r\nContent-Length: 3\r\n\r\nyok")});
     ASSERT_TRUE(counterReturned(*form));
     form->MenuItem2Click();
     EXPECT_TRUE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
@@ -274,7 +279,8 @@ TEST_F(ZeloraFormTest, FailedRequestKeepsPricesAndSaysSo)
     EXPECT_EQ(text(*form, "UsdSellText")->text(), QStringLiteral("3,5190"));
     EXPECT_FALSE(form->object(QStringLiteral("AniIndicator1"))->isVisible());
 
-    server.servePage("/altin/", "<html>no quotes today</html>");
+    server.route("/altin/",
+                 {zelora::test::send(zelora::test::okReply("<html>no quotes today</html>"))});
     ASSERT_TRUE(counterReturned(*form));
     form->MenuItem2Click();
     ASSERT_TRUE(completed.wait(10000));
