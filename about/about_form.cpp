@@ -1,5 +1,6 @@
 #include "about/about_form.h"
 
+#include "fetch/host_setting.h"
 #include "resources/pictures.h"
 
 #include <QDesktopServices>
@@ -70,7 +71,7 @@ void TAboutForm::setUpControls()
     VersionLabel->setFontPixelSize(12);
     VersionLabel->setSubpixelAntialias(true);
 
-    placeLabel(Label3, QRectF(37, 134, 210, 15), FSiteHost);
+    placeLabel(Label3, QRectF(37, 134, 210, 15), siteName());
     Label3->setFontPixelSize(12);
     Label3->setSubpixelAntialias(true);
     Label3->setHitTest(true);
@@ -85,7 +86,13 @@ void TAboutForm::FormCreate()
 
 QUrl TAboutForm::siteUrl() const
 {
-    return QUrl(QStringLiteral("http://") + FSiteHost + QStringLiteral("/?ref=zelora"));
+    return QUrl(QString::fromStdString(urlBase(FSiteHost.toStdString()))
+                + QStringLiteral("/?ref=zelora"));
+}
+
+QString TAboutForm::siteName() const
+{
+    return QString::fromStdString(std::string(authorityOf(FSiteHost.toStdString())));
 }
 
 void TAboutForm::Label3Click()

@@ -19,7 +19,8 @@ class TAboutForm : public QDialog
     Q_OBJECT
 
 public:
-    // siteHost: host[:port] of the maker's web site; it is also the link's text.
+    // siteHost: [http:// or https://]host[:port] of the maker's web site; without its scheme it
+    // is also the link's text.
     TAboutForm(const QString &siteHost, QWidget *parent);
 
     // The controls, as the form describes them; owned by the form.
@@ -42,6 +43,7 @@ private:
     void centreOnDesktop();
     // The page Label3 opens.
     QUrl siteUrl() const;
+    QString siteName() const;
 
     QString FSiteHost;
 };

@@ -60,6 +60,9 @@ private:
 
 int runWidget(const QString &settingsDirectory)
 {
+    const auto endpoints = endpointsFromBuildAndEnvironment();
+    if (!endpoints)
+        return kExitUsage;
     SingleInstance instance(settingsDirectory);
     switch (instance.claim()) {
     case SingleInstance::Claim::Ours:
@@ -72,8 +75,7 @@ int runWidget(const QString &settingsDirectory)
         return 1;
     }
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
-    TZeloraForm form(endpointsFromBuildAndEnvironment(),
-                     std::make_unique<WindowPositionStore>(settingsDirectory));
+    TZeloraForm form(*endpoints, std::make_unique<WindowPositionStore>(settingsDirectory));
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
                      &QWidget::close);
@@ -100,8 +102,11 @@ int runReadPage(const QString &file)
 
 int runOnce()
 {
+    const auto endpoints = endpointsFromBuildAndEnvironment();
+    if (!endpoints)
+        return kExitUsage;
     ConsoleBoard console;
-    RefreshCycle refresh(console, endpointsFromBuildAndEnvironment());
+    RefreshCycle refresh(console, *endpoints);
     int status = 1;
     QObject::connect(&refresh, &RefreshCycle::quoteCompleted, [&] {
         status = printBoardAndExitStatus(console.board);
@@ -114,8 +119,11 @@ int runOnce()
 
 int runSnapshot(const QString &file, qreal scale)
 {
+    const auto endpoints = endpointsFromBuildAndEnvironment();
+    if (!endpoints)
+        return kExitUsage;
     // A snapshot leaves the user's saved position alone.
-    TZeloraForm form(endpointsFromBuildAndEnvironment(), nullptr);
+    TZeloraForm form(*endpoints, nullptr);
     form.show();
     QTimer deadline;
     deadline.setSingleShot(true);

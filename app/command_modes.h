@@ -6,7 +6,8 @@
 
 namespace zelora {
 
-// Exit status for a command line that cannot be understood.
+// Exit status for a command line that cannot be understood, or a host setting that cannot be
+// used.
 inline constexpr int kExitUsage = 64;
 
 // settingsDirectory: where the window keeps its position. One widget runs per user and settings

@@ -3,10 +3,14 @@
 
 #include "fetch/refresh_cycle.h"
 
+#include <optional>
+
 namespace zelora {
 
-// Each host is "host[:port]". ZELORA_QUOTE_HOST, ZELORA_COUNTER_HOST and ZELORA_SITE_HOST in the
-// environment win over the values the build was configured with.
-RefreshEndpoints endpointsFromBuildAndEnvironment();
+// Each host is "host[:port]", "http://host[:port]" or "https://host[:port]". ZELORA_QUOTE_HOST,
+// ZELORA_COUNTER_HOST and ZELORA_SITE_HOST in the environment win over the values the build was
+// configured with. A host that cannot be used is refused with one line on stderr and no
+// endpoints: the widget must not run against it.
+std::optional<RefreshEndpoints> endpointsFromBuildAndEnvironment();
 
 } // namespace zelora

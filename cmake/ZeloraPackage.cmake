@@ -143,7 +143,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Beyond the linked libraries: the X11 and offscreen platform plugins, the SVG renderer, and the
 # fonts the window's texts are laid out for. Wayland sessions work through XWayland without the
-# Wayland plugin, so it is only recommended.
+# Wayland plugin, so it is only recommended. https hosts are verified against the system's
+# authorities, which ca-certificates provides; plain http hosts need none.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, ca-certificates")
 include(CPack)

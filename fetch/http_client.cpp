@@ -4,6 +4,7 @@
 #include "fetch/http_request.h"
 #include "fetch/name_lookup.h"
 #include "fetch/tcp_connection.h"
+#include "fetch/tls_session.h"
 
 #include <QDeadlineTimer>
 
@@ -19,9 +20,16 @@ namespace {
 constexpr qint64 kSocketReadBuffer = 1024 * 1024;
 constexpr qint64 kReadChunk = 256 * 1024;
 
-bool isPlainHttp(const std::string &scheme)
+enum class Transport { Unsupported, Plain, Tls };
+
+Transport transportFor(const std::string &scheme)
 {
-    return QString::fromStdString(scheme).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+    const QString name = QString::fromStdString(scheme);
+    if (name.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+        return Transport::Plain;
+    if (name.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return Transport::Tls;
+    return Transport::Unsupported;
 }
 
 enum class Wait { Ready, Closed, Silent, Cancelled };
@@ -97,16 +105,18 @@ bool HttpClient::fail(RequestEnd end)
 bool HttpClient::request(const QString &method, const QString &url)
 {
     m_statusCode = kTransportFailureStatus;
+    m_tlsFailure = TlsFailure::None;
     freeBody();
     if (isCancelled())
         return fail(RequestEnd::Cancelled);
 
     const HttpUrl target = splitUrl(url.toStdString());
     const int port = portNumber(target);
-    if (!isPlainHttp(target.scheme) || port == 0)
+    const Transport transport = transportFor(target.scheme);
+    if (transport == Transport::Unsupported || port == 0)
         return fail(RequestEnd::Unreachable);
-    const QHostAddress address
-        = lookUpHost(QString::fromStdString(resolvableHost(target)), m_cancelled);
+    const QString hostName = QString::fromStdString(resolvableHost(target));
+    const QHostAddress address = lookUpHost(hostName, m_cancelled);
     if (address.isNull())
         return fail(RequestEnd::Unreachable);
 
@@ -115,8 +125,18 @@ bool HttpClient::request(const QString &method, const QString &url)
         headerLines.push_back(line.toStdString());
     const std::string requestBytes = buildRequest(method.toStdString(), target, headerLines);
 
-    const std::unique_ptr<QTcpSocket> socket = openConnection(address, quint16(port), m_cancelled);
-    if (!socket || sendAll(*socket, requestBytes, m_silenceLimit, m_cancelled) != Wait::Ready)
+    const bool tls = transport == Transport::Tls;
+    const std::unique_ptr<QTcpSocket> socket = openConnection(
+        address, quint16(port), m_cancelled, tls ? SocketKind::Tls : SocketKind::Plain);
+    if (!socket)
+        return fail(RequestEnd::Unreachable);
+    if (tls) {
+        m_tlsFailure
+            = startTls(static_cast<QSslSocket &>(*socket), hostName, m_silenceLimit, m_cancelled);
+        if (m_tlsFailure != TlsFailure::None)
+            return fail(RequestEnd::NotSecure);
+    }
+    if (sendAll(*socket, requestBytes, m_silenceLimit, m_cancelled) != Wait::Ready)
         return fail(RequestEnd::Unreachable);
     socket->setReadBufferSize(kSocketReadBuffer);
 

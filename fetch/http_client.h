@@ -1,8 +1,9 @@
-// The blocking HTTP/1.0 client of a fetch worker: one request per call, one connection each, and
-// a cancel that any thread may call to end a running request promptly.
+// The blocking HTTP/1.0 client of a fetch worker: one request per call, one connection each (over
+// TLS for https), and a cancel that any thread may call to end a running request promptly.
 #pragma once
 
 #include "fetch/http_response_parser.h"
+#include "quote/status_texts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +21,7 @@ enum class RequestEnd {
     Unreachable, // no connection: bad URL, unknown name, refused, unreachable, sending failed
     NoAnswer, // silence for the whole limit, or closed before any status line
     CutShort, // the response broke off or broke its framing after it had begun
+    NotSecure, // an https site without a verified TLS connection: tlsFailure() says why
     Cancelled,
 };
 
@@ -45,6 +47,8 @@ public:
 
     int statusCode() const { return m_statusCode; }
     RequestEnd requestEnd() const { return m_end; }
+    // Why an https request got no verified TLS connection; None for every other outcome.
+    TlsFailure tlsFailure() const { return m_tlsFailure; }
     // The body's bytes, not copied: valid until the next request, freeBody() or the client's end.
     QByteArray body() const
     {
@@ -66,6 +70,7 @@ private:
     BodyHandling m_bodyHandling = BodyHandling::Keep;
     int m_statusCode = 0;
     RequestEnd m_end = RequestEnd::Complete;
+    TlsFailure m_tlsFailure = TlsFailure::None;
     std::string m_body;
 };
 

@@ -20,7 +20,23 @@ std::string_view::size_type portColon(std::string_view authority)
     return colon;
 }
 
+bool isHttps(std::string_view scheme)
+{
+    constexpr std::string_view kHttps = "https";
+    if (scheme.size() != kHttps.size())
+        return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if ((scheme[i] | 0x20) != kHttps[i])
+            return false;
+    return true;
+}
+
 } // namespace
+
+std::string defaultPort(std::string_view scheme)
+{
+    return isHttps(scheme) ? "443" : "80";
+}
 
 HttpUrl splitUrl(std::string_view url)
 {
@@ -38,7 +54,7 @@ HttpUrl splitUrl(std::string_view url)
         result.port = std::string(authority.substr(colon + 1));
     } else {
         result.host = std::string(authority);
-        result.port = "80";
+        result.port = defaultPort(result.scheme);
     }
     return result;
 }
@@ -72,7 +88,7 @@ std::string buildRequest(std::string_view method, const HttpUrl &url,
     request += url.target;
     request += " HTTP/1.0\r\n";
     request += "Host: " + url.host;
-    if (url.port != "80")
+    if (url.port != defaultPort(url.scheme))
         request += ":" + url.port;
     request += "\r\n";
     request += "Keep-Alive: 300\r\n";

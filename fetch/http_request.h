@@ -12,11 +12,15 @@ struct HttpUrl
 {
     std::string scheme; // "http" when the URL names none
     std::string host; // as written, brackets of an IPv6 literal included (it goes into "Host:")
-    std::string port; // as written; "80" when none is named
+    std::string port; // as written; the scheme's default port when none is named
     std::string target; // "/" followed by everything after the host, unchanged
 };
 
 HttpUrl splitUrl(std::string_view url);
+
+// "443" for https (in any case), "80" for every other scheme. The Host line names a port only
+// when it differs from this.
+std::string defaultPort(std::string_view scheme);
 
 // The host to resolve: the Host text without the brackets of an IPv6 literal.
 std::string resolvableHost(const HttpUrl &url);

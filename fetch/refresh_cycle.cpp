@@ -1,5 +1,7 @@
 #include "fetch/refresh_cycle.h"
 
+#include "fetch/host_setting.h"
+
 #include <QDeadlineTimer>
 
 #include <utility>
@@ -72,21 +74,22 @@ void RefreshCycle::stopTimers()
 
 QString RefreshCycle::counterUrl() const
 {
-    // Without a scheme, so that plain http on port 80 applies.
+    // A host without a scheme stays without one, so that plain http on port 80 applies.
     return m_endpoints.counterHost + QStringLiteral("/swidget/zeloratakip.gif");
 }
 
 QString RefreshCycle::counterReferer() const
 {
-    return QStringLiteral("http://") + m_endpoints.siteHost + QStringLiteral("/?ref=windows64");
+    return QString::fromStdString(urlBase(m_endpoints.siteHost.toStdString()))
+        + QStringLiteral("/?ref=windows64");
 }
 
 QString RefreshCycle::quoteUrl()
 {
     // Only defeats caches between widget and server.
     std::uniform_int_distribution<int> draw(0, 2147483646);
-    return QStringLiteral("http://") + m_endpoints.quoteHost + QStringLiteral("/altin/?rand=")
-        + QString::number(draw(m_random));
+    return QString::fromStdString(urlBase(m_endpoints.quoteHost.toStdString()))
+        + QStringLiteral("/altin/?rand=") + QString::number(draw(m_random));
 }
 
 void RefreshCycle::LoaderTimerTimer()
@@ -157,7 +160,8 @@ void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
         }
     } else {
         m_view.setStatusText(fromUtf8(kStatusRequestFailed));
-        hint = failureHint(failureOf(*worker), worker->HTTP.statusCode());
+        hint
+            = failureHint(failureOf(*worker), worker->HTTP.statusCode(), worker->HTTP.tlsFailure());
     }
     m_view.setStatusHint(hint);
     m_view.HideBusy();
@@ -175,6 +179,8 @@ UpdateFailure RefreshCycle::failureOf(const THTTPThread &worker)
         return UpdateFailure::NoAnswer;
     case RequestEnd::CutShort:
         return UpdateFailure::PageUnreadable;
+    case RequestEnd::NotSecure:
+        return UpdateFailure::NotSecure;
     case RequestEnd::Unreachable:
     case RequestEnd::Cancelled:
         break;
@@ -182,10 +188,10 @@ UpdateFailure RefreshCycle::failureOf(const THTTPThread &worker)
     return UpdateFailure::CannotConnect;
 }
 
-QString RefreshCycle::failureHint(UpdateFailure failure, int status) const
+QString RefreshCycle::failureHint(UpdateFailure failure, int status, TlsFailure tls) const
 {
     return fromUtf8(zelora::failureHint(failure, m_endpoints.quoteHost.toStdString(), status,
-                                        m_pricesTime.toStdString()));
+                                        m_pricesTime.toStdString(), tls));
 }
 
 void RefreshCycle::CounterThreadDone(THTTPThread *)

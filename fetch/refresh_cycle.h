@@ -17,7 +17,7 @@
 
 namespace zelora {
 
-// Each "host[:port]".
+// Each "host[:port]", "http://host[:port]" or "https://host[:port]", checked at start.
 struct RefreshEndpoints
 {
     QString quoteHost;
@@ -80,7 +80,7 @@ private:
     // What the quote request's end tells the user; CannotConnect when it never reached the site.
     static UpdateFailure failureOf(const THTTPThread &worker);
     // The hint after a failed update, with the time of the prices still shown.
-    QString failureHint(UpdateFailure failure, int status) const;
+    QString failureHint(UpdateFailure failure, int status, TlsFailure tls = TlsFailure::None) const;
     std::unique_ptr<THTTPThread> startWorker(const QString &url, const QString &referer,
                                              void (RefreshCycle::*completion)(THTTPThread *));
 

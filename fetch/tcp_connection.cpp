@@ -2,6 +2,8 @@
 
 #include "fetch/cancel_poll.h"
 
+#include <QSslSocket>
+
 #include <cerrno>
 #include <cstring>
 
@@ -62,7 +64,7 @@ bool finishConnect(int fd, const std::atomic<bool> &cancelled)
 } // namespace
 
 std::unique_ptr<QTcpSocket> openConnection(const QHostAddress &address, quint16 port,
-                                           const std::atomic<bool> &cancelled)
+                                           const std::atomic<bool> &cancelled, SocketKind kind)
 {
     // QTcpSocket can only wait for a connection in one piece, and gives it up when a shorter
     // wait ends; so the socket connects here, where the wait can be cut into slices, and is
@@ -78,7 +80,11 @@ std::unique_ptr<QTcpSocket> openConnection(const QHostAddress &address, quint16 
         ::close(fd);
         return nullptr;
     }
-    auto socket = std::make_unique<QTcpSocket>();
+    std::unique_ptr<QTcpSocket> socket;
+    if (kind == SocketKind::Tls)
+        socket = std::make_unique<QSslSocket>();
+    else
+        socket = std::make_unique<QTcpSocket>();
     if (!socket->setSocketDescriptor(fd)) {
         ::close(fd);
         return nullptr;

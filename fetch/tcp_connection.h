@@ -9,10 +9,13 @@
 
 namespace zelora {
 
+enum class SocketKind { Plain, Tls };
+
 // A socket connected to the address, or null when connecting failed or `cancelled` was set
 // meanwhile. Connecting has no time limit of its own beyond the system's, but a cancel ends the
-// wait at once.
+// wait at once. For SocketKind::Tls it is a QSslSocket whose handshake has not begun.
 std::unique_ptr<QTcpSocket> openConnection(const QHostAddress &address, quint16 port,
-                                           const std::atomic<bool> &cancelled);
+                                           const std::atomic<bool> &cancelled,
+                                           SocketKind kind = SocketKind::Plain);
 
 } // namespace zelora

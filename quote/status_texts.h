@@ -27,6 +27,21 @@ enum class UpdateFailure {
     NoAnswer, // the site stayed silent, or closed without a word
     HttpStatus, // a whole answer, but not the page (404, 500, a redirect ...)
     PageUnreadable, // the page broke off, or holds no quotes that can be read
+    NotSecure, // no verified TLS connection to an https site
+};
+
+// Why no verified TLS connection came about.
+enum class TlsFailure {
+    None,
+    Unavailable, // no TLS backend on this system
+    WrongName, // the certificate names another host
+    Untrusted, // self-signed, or issued by an authority that is not trusted
+    Expired,
+    NotYetValid,
+    Revoked,
+    Certificate, // any other fault of the certificate or its chain
+    Handshake, // no TLS from the server: plain HTTP on the port, a protocol error, a close
+    TimedOut, // the server fell silent during the handshake
 };
 
 inline constexpr std::string_view kHintUpdatedPrefix = "Son güncelleme: ";
@@ -35,6 +50,35 @@ inline constexpr std::string_view kHintNoAnswer = "Sunucu yanıt vermedi";
 inline constexpr std::string_view kHintPageUnreadable = "Sayfa okunamadı";
 inline constexpr std::string_view kHintPricesPrefix = "Fiyatlar: ";
 inline constexpr std::string_view kHintNoPricesYet = "Fiyatlar: henüz okunmadı";
+inline constexpr std::string_view kHintNotSecurePrefix = "Güvenli bağlantı kurulamadı: ";
+
+// The reason after kHintNotSecurePrefix, in plain words.
+inline std::string_view tlsFailureReason(TlsFailure failure)
+{
+    switch (failure) {
+    case TlsFailure::None:
+        break;
+    case TlsFailure::Unavailable:
+        return "bu sistemde güvenli bağlantı desteği yok";
+    case TlsFailure::WrongName:
+        return "sertifika bu sunucuya ait değil";
+    case TlsFailure::Untrusted:
+        return "sertifikaya güvenilmiyor";
+    case TlsFailure::Expired:
+        return "sertifikanın süresi dolmuş";
+    case TlsFailure::NotYetValid:
+        return "sertifika henüz geçerli değil";
+    case TlsFailure::Revoked:
+        return "sertifika iptal edilmiş";
+    case TlsFailure::Certificate:
+        return "sertifika doğrulanamadı";
+    case TlsFailure::Handshake:
+        return "sunucu güvenli bağlantıyı kabul etmedi";
+    case TlsFailure::TimedOut:
+        return "sunucu yanıt vermedi";
+    }
+    return "bilinmeyen bir hata";
+}
 
 // "Son güncelleme: " and the date and time of the update ("14.12.2026 09:26:03").
 inline std::string updatedHint(std::string_view dateTimeText)
@@ -46,9 +90,11 @@ inline std::string updatedHint(std::string_view dateTimeText)
 
 // What went wrong on the first line; on the second, the date and time of the prices shown, or
 // that none have been read yet (an empty `pricesDateTimeText`). `host` names the site that could
-// not be reached; `status` is the code of an answer that was not the page.
+// not be reached; `status` is the code of an answer that was not the page; `tls` says why an
+// https site was not secure.
 inline std::string failureHint(UpdateFailure failure, std::string_view host, int status,
-                               std::string_view pricesDateTimeText)
+                               std::string_view pricesDateTimeText,
+                               TlsFailure tls = TlsFailure::None)
 {
     std::string hint;
     switch (failure) {
@@ -63,6 +109,9 @@ inline std::string failureHint(UpdateFailure failure, std::string_view host, int
         break;
     case UpdateFailure::PageUnreadable:
         hint = kHintPageUnreadable;
+        break;
+    case UpdateFailure::NotSecure:
+        hint = std::string(kHintNotSecurePrefix) + std::string(tlsFailureReason(tls));
         break;
     }
     hint += '\n';

@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool x11-utils openbox fonts-liberation
     pkgconf libxcb-xfixes0-dev xcompmgr qt6-wayland weston
     help2man lintian appstream desktop-file-utils debootstrap
+    ca-certificates openssl
 )
 
 missing=()

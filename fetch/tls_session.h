@@ -1,0 +1,25 @@
+// TLS for https hosts: the trusted authorities and the verified handshake on a connected socket.
+#pragma once
+
+#include "quote/status_texts.h"
+
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+#include <atomic>
+#include <chrono>
+
+namespace zelora {
+
+// The system's authorities (Qt's default), and in addition those of the PEM file named by
+// SSL_CERT_FILE when it is set, as OpenSSL's own tools do. Verification is always on.
+QSslConfiguration tlsConfiguration();
+
+// Runs the client handshake on a socket already connected, checking the certificate for
+// `peerName` (a host name, or an address without brackets). The handshake is a few short
+// messages, so the whole of it must fit in `silenceLimit`. A cancel ends the wait within a
+// slice; the result then does not matter.
+TlsFailure startTls(QSslSocket &socket, const QString &peerName,
+                    std::chrono::milliseconds silenceLimit, const std::atomic<bool> &cancelled);
+
+} // namespace zelora

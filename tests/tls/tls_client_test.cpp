@@ -1,0 +1,185 @@
+// https hosts against a loopback TLS server whose certificates are made at test time: what a
+// trusted certificate lets through, inside TLS byte for byte, and how every other case fails.
+#include "fetch/http_client.h"
+#include "fetch/tls_session.h"
+
+#include "support/scripted_server.h"
+#include "tls/test_authority.h"
+#include "tls/tls_front.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zelora {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Reply;
+using test::ScriptedServer;
+using test::TlsFront;
+
+const std::string kPage = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nfiyat";
+const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
+                                  "Connection: keep-alive\r\n"
+                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+
+struct Result
+{
+    bool success;
+    int status;
+    std::string body;
+    TlsFailure failure;
+};
+
+Result fetch(const QString &url, std::chrono::milliseconds silence)
+{
+    HttpClient client;
+    client.setSilenceLimit(silence);
+    client.extraHeaders.append(QStringLiteral("Referer: https://site.example/?ref=windows64"));
+    const bool success = client.request(QStringLiteral("GET"), url);
+    return {success, client.statusCode(), client.body().toStdString(), client.tlsFailure()};
+}
+
+class TlsClient : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_authority = std::make_unique<test::TestAuthority>();
+        if (s_authority->isReady())
+            qputenv("SSL_CERT_FILE", s_authority->certificateFile().toLocal8Bit());
+    }
+    static void TearDownTestSuite()
+    {
+        qunsetenv("SSL_CERT_FILE");
+        s_authority.reset();
+    }
+    void SetUp() override
+    {
+        if (!s_authority->isReady())
+            GTEST_SKIP() << "no test certificates: " << s_authority->error().toStdString();
+    }
+
+    static inline std::unique_ptr<test::TestAuthority> s_authority;
+};
+
+TEST_F(TlsClient, TrustsOnlyTheRightCertificateAndSendsTheSameBytesInside)
+{
+    enum class Server { Trusted, OtherName, SelfSigned, PlainOnHttps, PlainWithoutScheme };
+    struct Row
+    {
+        const char *name;
+        Server server;
+        bool success;
+        int status;
+        TlsFailure failure;
+    };
+    const Row rows[] = {
+        {"trusted certificate", Server::Trusted, true, 200, TlsFailure::None},
+        {"certificate for another name", Server::OtherName, false, 500, TlsFailure::WrongName},
+        {"self-signed, not trusted", Server::SelfSigned, false, 500, TlsFailure::Untrusted},
+        {"plain HTTP server on an https host", Server::PlainOnHttps, false, 500,
+         TlsFailure::Handshake},
+        {"no scheme is still plain HTTP", Server::PlainWithoutScheme, true, 200, TlsFailure::None},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer backend({test::send(kPage)});
+        std::optional<TlsFront> front;
+        if (row.server == Server::Trusted)
+            front.emplace(s_authority->issue(QStringLiteral("localhost")), backend.port());
+        else if (row.server == Server::OtherName)
+            front.emplace(s_authority->issue(QStringLiteral("other.example")), backend.port());
+        else if (row.server == Server::SelfSigned)
+            front.emplace(s_authority->selfSigned(QStringLiteral("localhost")), backend.port());
+        ASSERT_TRUE(!front || front->isListening()) << s_authority->error().toStdString();
+
+        const QString port = QString::number(front ? front->port() : backend.port());
+        const QString scheme
+            = row.server == Server::PlainWithoutScheme ? QString() : QStringLiteral("https://");
+        // The plain server waits a few seconds for a request head that a TLS hello never
+        // ends, then answers in plain text; the limit leaves room for that on a busy machine.
+        const Result result = fetch(scheme + "localhost:" + port + "/altin/?rand=7", 60s);
+
+        EXPECT_EQ(result.success, row.success);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.failure, row.failure);
+        EXPECT_EQ(result.body, row.success ? "fiyat" : "");
+        if (row.success) {
+            ASSERT_EQ(backend.requests().size(), 1u);
+            EXPECT_EQ(backend.requests().front(),
+                      "GET /altin/?rand=7 HTTP/1.0\r\nHost: localhost:" + port.toStdString()
+                          + "\r\n" + kFixedHeaders
+                          + "Referer: https://site.example/?ref=windows64\r\n\r\n");
+        } else if (front) {
+            // Nothing reached the server behind a refused certificate.
+            EXPECT_EQ(front->handshakes(), 0);
+            EXPECT_EQ(backend.connectionCount(), 0);
+        }
+    }
+}
+
+// The same scripted replies give the same outcome whether heard in plain text or inside TLS.
+TEST_F(TlsClient, ResponseRulesAreTheSameInsideTls)
+{
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    struct Row
+    {
+        const char *name;
+        Reply reply;
+    };
+    const Row rows[] = {
+        {"chunked, held open",
+         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"),
+          test::pause(50ms), test::send("2\r\nde\r\n0\r\n"), test::hold()}},
+        {"redirect not followed",
+         {test::send("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 2\r\n\r\nmo")}},
+        {"body until close", {test::send(ok + "\r\nall of it")}},
+        {"short body", {test::send(ok + "Content-Length: 10\r\n\r\nabc")}},
+        {"reset in a length body",
+         {test::send(ok + "Content-Length: 9\r\n\r\nabc"), test::pause(50ms), test::reset()}},
+        {"silent in a body until close", {test::send(ok + "\r\npart"), test::hold()}},
+        {"no status line", {test::send("<html>plain</html>")}},
+    };
+    const test::CertificateFiles certificate = s_authority->issue(QStringLiteral("localhost"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        // Far below the real limit, far above what a loopback relay needs between two pieces.
+        constexpr auto kSilence = 1500ms;
+        ScriptedServer plain(row.reply);
+        const Result expected = fetch("localhost:" + QString::number(plain.port()), kSilence);
+        ScriptedServer backend(row.reply);
+        TlsFront front(certificate, backend.port());
+        const Result inside = fetch("https://localhost:" + QString::number(front.port()), kSilence);
+        EXPECT_EQ(inside.success, expected.success);
+        EXPECT_EQ(inside.status, expected.status);
+        EXPECT_EQ(inside.body, expected.body);
+        EXPECT_EQ(inside.failure, TlsFailure::None);
+        EXPECT_EQ(front.handshakes(), 1);
+    }
+}
+
+TEST_F(TlsClient, ExtraAuthoritiesAddToTheSystemOnes)
+{
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    const QList<QSslCertificate> trusted = tlsConfiguration().caCertificates();
+    EXPECT_EQ(trusted.size(), system.size() + 1);
+    EXPECT_TRUE(trusted.contains(
+        QSslCertificate::fromPath(s_authority->certificateFile(), QSsl::Pem).value(0)));
+    EXPECT_EQ(tlsConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+}
+
+TEST(TlsFailureHint, NamesTheReasonInPlainTurkish)
+{
+    EXPECT_EQ(
+        failureHint(UpdateFailure::NotSecure, "quotes.example", 500, "", TlsFailure::WrongName),
+        "Güvenli bağlantı kurulamadı: sertifika bu sunucuya ait değil\n"
+        "Fiyatlar: henüz okunmadı");
+}
+
+} // namespace
+} // namespace zelora
