@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace zelora {
 namespace {
@@ -161,6 +162,27 @@ TEST_F(TlsClient, ResponseRulesAreTheSameInsideTls)
         EXPECT_EQ(inside.failure, TlsFailure::None);
         EXPECT_EQ(front.handshakes(), 1);
     }
+}
+
+// A server that accepts and never answers the TLS hello: a cancel still ends the request.
+TEST_F(TlsClient, CancelEndsAWaitingHandshake)
+{
+    ScriptedServer silent({test::hold()});
+    HttpClient client;
+    std::thread canceller([&] {
+        silent.waitForConnections(1);
+        client.cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(client.request(QStringLiteral("GET"),
+                                "https://localhost:" + QString::number(silent.port()) + "/"));
+    canceller.join();
+    // The cancel is seen within tens of milliseconds; the bound only keeps the test well below
+    // the five seconds after which the scripted server would answer the hello itself.
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(client.requestEnd(), RequestEnd::Cancelled);
+    EXPECT_EQ(client.statusCode(), HttpClient::kTransportFailureStatus);
 }
 
 TEST_F(TlsClient, ExtraAuthoritiesAddToTheSystemOnes)
