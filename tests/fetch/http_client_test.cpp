@@ -1,11 +1,18 @@
 #include "fetch/http_client.h"
 
+#include "support/process_run.h"
 #include "support/scripted_server.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -220,13 +227,21 @@ TEST(HttpClient, ReachesAnIPv6OnlyServer)
 
 // One name, two loopback servers on the same port with different bodies: the body tells which
 // address the client chose, so a client that tried IPv6 first could not pass by falling back.
-TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
+// The name the test asks for must resolve to both 127.0.0.1 and ::1. Where the hosts file does not
+// give "localhost" both (a sandbox's minimal /etc/hosts), the test runs itself again in a private
+// mount namespace with a hosts file of its own bind-mounted over /etc/hosts; only the child sees it.
+constexpr char kPrivateHostsVariable[] = "ZELORA_TEST_PRIVATE_HOSTS";
+constexpr char kBothName[] = "both.test";
+
+bool namesBoth(const QString &name)
 {
-    const auto addresses = QHostInfo::fromName(QStringLiteral("localhost")).addresses();
-    const bool hasBoth = addresses.contains(QHostAddress(QHostAddress::LocalHost))
+    const auto addresses = QHostInfo::fromName(name).addresses();
+    return addresses.contains(QHostAddress(QHostAddress::LocalHost))
         && addresses.contains(QHostAddress(QHostAddress::LocalHostIPv6));
-    if (!hasBoth)
-        GTEST_SKIP() << "\"localhost\" does not name both 127.0.0.1 and ::1 here (/etc/hosts)";
+}
+
+void expectIPv4Chosen(const QString &name)
+{
     const Reply v4 {test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nv4")};
     const Reply v6 {test::send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nv6")};
     // The IPv4 server picks a free port; ::1 may hold that port already, so try a few.
@@ -238,11 +253,53 @@ TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
         ipv6 = std::make_unique<ScriptedServer>(v6, ScriptedServer::Family::IPv6, ipv4->port());
     }
     ASSERT_TRUE(ipv6->isListening()) << "no port free on both 127.0.0.1 and ::1";
-    const auto result = fetch("http://localhost:" + QString::number(ipv4->port()) + "/");
+    const auto result = fetch("http://" + name + ":" + QString::number(ipv4->port()) + "/");
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.body, "v4");
     EXPECT_EQ(ipv4->connectionCount(), 1);
     EXPECT_EQ(ipv6->connectionCount(), 0);
+}
+
+TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
+{
+    if (qEnvironmentVariableIsSet(kPrivateHostsVariable)) {
+        // The child: its hosts file names ::1 first, so a client taking the first address fails.
+        ASSERT_TRUE(namesBoth(QString::fromLatin1(kBothName)))
+            << "the private hosts file did not take effect";
+        expectIPv4Chosen(QString::fromLatin1(kBothName));
+        return;
+    }
+    if (namesBoth(QStringLiteral("localhost"))) {
+        expectIPv4Chosen(QStringLiteral("localhost"));
+        return;
+    }
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (geteuid() != 0 || unshare.isEmpty())
+        GTEST_SKIP() << "\"localhost\" does not name both 127.0.0.1 and ::1 here, and a private "
+                        "hosts file needs root and unshare(1)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hostsPath = dir.filePath(QStringLiteral("hosts"));
+    QFile hosts(hostsPath);
+    ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
+    hosts.write(QByteArray("127.0.0.1 localhost\n::1 ") + kBothName + "\n127.0.0.1 " + kBothName
+                + "\n");
+    hosts.close();
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kPrivateHostsVariable), QStringLiteral("1"));
+    // $0 is the hosts file, $1 this test program; both are passed as arguments, not spliced in.
+    const auto run = test::runProcess(
+        unshare,
+        {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("mount --bind \"$0\" /etc/hosts && exec \"$1\" "
+                        "--gtest_filter=HttpClient.PrefersIPv4WhenANameHasBoth"),
+         hostsPath, QCoreApplication::applicationFilePath()},
+        environment);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("[       OK ] HttpClient.PrefersIPv4WhenANameHasBoth"))
+        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("SKIPPED")) << run.out.toStdString();
 }
 
 // The status line's hint tells the user why an update failed; it rests on these ends.
