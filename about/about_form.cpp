@@ -59,12 +59,15 @@ void TAboutForm::setUpControls()
     Image1->setGeometry(QRectF(117, 16, 48, 48));
     Image1->setPicture(QString::fromLatin1(pictures::AboutLogo));
     Image1->setHitTest(true);
+    Image1->setAccessibleName(QStringLiteral("Zelora logosu"));
 
     placeLabel(Label1, QRectF(37, 72, 210, 30), QStringLiteral("Z e l o r a"));
     Label1->setFontFamily(QStringLiteral("Arial"));
     Label1->setFontPixelSize(26);
     Label1->setBold(true);
     Label1->setSubpixelAntialias(false);
+    // Read as the word, not letter by letter.
+    Label1->setAccessibleName(QStringLiteral("Zelora"));
 
     placeLabel(VersionLabel, QRectF(37, 109, 210, 15), QString());
     VersionLabel->setFontFamily(QStringLiteral("Lucida Grande"));
@@ -76,6 +79,7 @@ void TAboutForm::setUpControls()
     Label3->setSubpixelAntialias(true);
     Label3->setHitTest(true);
     Label3->setCursorShape(Qt::PointingHandCursor);
+    Label3->setFocusable(true);
 }
 
 void TAboutForm::FormCreate()

@@ -4,6 +4,7 @@
 #include "app/compositor_watcher.h"
 #include "app/quote_formats.h"
 #include "app/window_placement.h"
+#include "app/zelora_form_accessibility.h"
 #include "app/zelora_form_layout.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
@@ -12,6 +13,7 @@
 #include "scene/td2_text.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 
@@ -69,6 +71,7 @@ void TZeloraForm::buildPopupMenu()
 
 void TZeloraForm::buildScene()
 {
+    installZeloraFormAccessibility();
     ControlsScene = new TD2Scene(this);
     ControlsScene->setObjectName(QStringLiteral("ControlsScene"));
     ControlsScene->setTransparency(true);
@@ -91,6 +94,7 @@ void TZeloraForm::buildScene()
             text->setFontPixelSize(row.fontPixelSize);
             text->setHorzAlign(row.align);
             text->setWordWrap(row.wordWrap);
+            text->setTextRole(row.textRole);
             if (row.boardSlot)
                 m_boardTexts[size_t(*row.boardSlot)] = text;
             else {
@@ -115,6 +119,8 @@ void TZeloraForm::buildScene()
         }
         object->setObjectName(QString::fromLatin1(row.name));
         object->setGeometry(QRectF(row.x, row.y, row.width, row.height));
+        if (row.accessibleName)
+            object->setAccessibleName(QString::fromUtf8(row.accessibleName));
         if (row.kind == ObjectKind::Image || row.kind == ObjectKind::Text) {
             object->setHitTest(false);
             object->setPopupMenu(PopupMenu1);
@@ -258,6 +264,26 @@ PageOutcome TZeloraForm::ProcessQuotePage(const QByteArray &body, const QDateTim
     const PageOutcome outcome = applyQuotePage(body, m_board, FFormats, now);
     showBoard();
     return outcome;
+}
+
+void TZeloraForm::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F5 && modifiers == Qt::NoModifier)
+        MenuItem2Click();
+    else if (event->key() == Qt::Key_Menu
+             || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier))
+        popupMenuFromKeyboard();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// At the middle of the window, with the first entry chosen, so that the arrow keys and Enter go on
+// from there.
+void TZeloraForm::popupMenuFromKeyboard()
+{
+    PopupMenu1->popup(mapToGlobal(rect().center()));
+    PopupMenu1->setActiveAction(PopupMenu1->actions().value(0));
 }
 
 void TZeloraForm::MenuItem2Click()

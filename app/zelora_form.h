@@ -48,7 +48,12 @@ public:
     void MinimizeButtonClick();
     void SessionEnding();
 
+protected:
+    // F5 updates; the Menu key and Shift+F10 open the context menu.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void popupMenuFromKeyboard();
     void buildScene();
     void buildPopupMenu();
     void FormCreate();

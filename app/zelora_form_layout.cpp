@@ -12,7 +12,8 @@ using enum ObjectKind;
 
 constexpr qreal kPriceFont = 21;
 
-constexpr FormObjectRow image(const char *name, int x, int y, int size, const char *picture)
+constexpr FormObjectRow image(const char *name, int x, int y, int size, const char *picture,
+                              const char *accessibleName)
 {
     return {.name = name,
             .kind = Image,
@@ -20,7 +21,8 @@ constexpr FormObjectRow image(const char *name, int x, int y, int size, const ch
             .y = y,
             .width = size,
             .height = size,
-            .picture = picture};
+            .picture = picture,
+            .accessibleName = accessibleName};
 }
 
 constexpr FormObjectRow boardText(const char *name, int x, int y, int width, BoardSlot slot,
@@ -38,6 +40,14 @@ constexpr FormObjectRow boardText(const char *name, int x, int y, int width, Boa
             .boardSlot = slot};
 }
 
+// A change indicator: a centred arrow or "=" whose hint says what it means.
+constexpr FormObjectRow symbolText(const char *name, int x, int y, BoardSlot slot)
+{
+    FormObjectRow row = boardText(name, x, y, 24, slot, TextAlign::Center);
+    row.textRole = TextRole::Symbol;
+    return row;
+}
+
 const auto kLayout = std::to_array<FormObjectRow>({
     {.name = "BackgroundImage",
      .kind = Image,
@@ -47,11 +57,11 @@ const auto kLayout = std::to_array<FormObjectRow>({
      .height = kFormHeight,
      .picture = pictures::Background,
      .opacity = 0.95},
-    image("AppLogoImage", 15, 10, 20, pictures::Logo),
-    image("UsdImage", 15, 80, 32, pictures::Usd),
-    image("EurImage", 15, 47, 32, pictures::Eur),
-    image("GoldImage", 15, 113, 32, pictures::Gold),
-    boardText("EurSymbolText", 217, 48, 24, BoardSlot::EurSymbolText, TextAlign::Center),
+    image("AppLogoImage", 15, 10, 20, pictures::Logo, "Zelora logosu"),
+    image("UsdImage", 15, 80, 32, pictures::Usd, "Dolar"),
+    image("EurImage", 15, 47, 32, pictures::Eur, "Euro"),
+    image("GoldImage", 15, 113, 32, pictures::Gold, "Altın"),
+    symbolText("EurSymbolText", 217, 48, BoardSlot::EurSymbolText),
     {.name = "CaptionText",
      .kind = Text,
      .x = 39,
@@ -65,10 +75,10 @@ const auto kLayout = std::to_array<FormObjectRow>({
     boardText("EurSellText", 139, 48, 80, BoardSlot::EurSellText, TextAlign::Leading),
     boardText("UsdBuyText", 56, 81, 80, BoardSlot::UsdBuyText, TextAlign::Leading),
     boardText("UsdSellText", 139, 81, 80, BoardSlot::UsdSellText, TextAlign::Leading),
-    boardText("UsdSymbolText", 217, 81, 24, BoardSlot::UsdSymbolText, TextAlign::Center),
+    symbolText("UsdSymbolText", 217, 81, BoardSlot::UsdSymbolText),
     boardText("GoldBuyText", 56, 114, 80, BoardSlot::GoldBuyText, TextAlign::Leading, false),
     boardText("GoldSellText", 139, 114, 80, BoardSlot::GoldSellText, TextAlign::Leading, false),
-    boardText("GoldSymbolText", 217, 114, 24, BoardSlot::GoldSymbolText, TextAlign::Center),
+    symbolText("GoldSymbolText", 217, 114, BoardSlot::GoldSymbolText),
     {.name = "StatusText",
      .kind = Text,
      .x = 56,
@@ -77,6 +87,7 @@ const auto kLayout = std::to_array<FormObjectRow>({
      .height = 19,
      .fontPixelSize = 10,
      .align = TextAlign::Trailing,
+     .textRole = TextRole::Status,
      .boardSlot = BoardSlot::StatusText},
     {.name = "CloseButton",
      .kind = PictureButton,
@@ -85,7 +96,8 @@ const auto kLayout = std::to_array<FormObjectRow>({
      .width = 14,
      .height = 16,
      .picture = pictures::CloseNormal,
-     .hoverPicture = pictures::CloseHover},
+     .hoverPicture = pictures::CloseHover,
+     .accessibleName = "Kapat"},
     {.name = "MinimizeButton",
      .kind = PictureButton,
      .x = 208,
@@ -93,8 +105,15 @@ const auto kLayout = std::to_array<FormObjectRow>({
      .width = 14,
      .height = 16,
      .picture = pictures::MinimizeNormal,
-     .hoverPicture = pictures::MinimizeHover},
-    {.name = "AniIndicator1", .kind = BusyIndicator, .x = 176, .y = 6, .width = 24, .height = 24},
+     .hoverPicture = pictures::MinimizeHover,
+     .accessibleName = "Simge Durumuna Küçült"},
+    {.name = "AniIndicator1",
+     .kind = BusyIndicator,
+     .x = 176,
+     .y = 6,
+     .width = 24,
+     .height = 24,
+     .accessibleName = "Güncelleniyor"},
 });
 
 } // namespace

@@ -22,10 +22,14 @@ struct FormObjectRow
     const char *picture = nullptr;
     const char *hoverPicture = nullptr;
     qreal opacity = 1.0;
+    // What a screen reader calls a picture, a button or the busy indicator. A picture without one
+    // is decoration.
+    const char *accessibleName = nullptr;
     // Texts.
     qreal fontPixelSize = 0;
     TextAlign align = TextAlign::Leading;
     bool wordWrap = true;
+    TextRole textRole = TextRole::Plain;
     // A text bound to the quote board takes its text, colour and hint from the board; the others
     // show a fixed text in a fixed colour.
     std::optional<BoardSlot> boardSlot = std::nullopt;

@@ -1,5 +1,6 @@
 #include "scene/td2_ani_indicator.h"
 
+#include "scene/scene_accessibility.h"
 #include "scene/td2_scene.h"
 
 #include <QPainter>
@@ -42,6 +43,7 @@ void TD2AniIndicator::setEnabled(bool enabled)
         m_clock.restart();
     update();
     syncTimer();
+    accessibleBusyChanged(*this);
 }
 
 void TD2AniIndicator::shownChanged()

@@ -6,6 +6,7 @@ TD2BitmapButton::TD2BitmapButton(TD2Object *parent)
     : TD2Object(parent)
 {
     setHitTest(true);
+    setFocusable(true);
 }
 
 void TD2BitmapButton::setPictures(const QString &normal, const QString &hover,

@@ -13,11 +13,14 @@ class TD2BitmapButton : public TD2Object
 public:
     enum class State { Normal, Hover, Pressed };
 
-    // Hit-testable from the start.
+    // Hit-testable and focusable from the start.
     explicit TD2BitmapButton(TD2Object *parent);
 
     void setPictures(const QString &normal, const QString &hover, const QString &pressed);
     State state() const;
+
+    void activate() override { emit clicked(); }
+    bool isActivatable() const override { return true; }
 
 signals:
     // Left button released over the button after a single press on it; a double click's second

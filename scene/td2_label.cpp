@@ -11,6 +11,12 @@ void TD2Label::setCursorShape(Qt::CursorShape shape)
     m_cursor = shape;
 }
 
+void TD2Label::activate()
+{
+    if (isActivatable())
+        emit clicked();
+}
+
 void TD2Label::pointerEnter()
 {
     emit mouseEnter();

@@ -15,6 +15,10 @@ public:
 
     void setCursorShape(Qt::CursorShape shape);
 
+    // A label that takes the mouse is a link: Enter, Space and assistive technology click it too.
+    void activate() override;
+    bool isActivatable() const override { return hitTest(); }
+
 signals:
     // Left button released over the label after a press on it.
     void clicked();

@@ -1,5 +1,6 @@
 #include "scene/td2_object.h"
 
+#include "scene/scene_accessibility.h"
 #include "scene/td2_scene.h"
 
 #include <utility>
@@ -59,6 +60,7 @@ void TD2Object::setVisible(bool visible)
     if (visible)
         updateShape();
     notifyShownChanged();
+    accessibleVisibilityChanged(*this);
 }
 
 bool TD2Object::isShown() const
@@ -77,6 +79,22 @@ void TD2Object::setOpacity(qreal opacity)
         return;
     m_opacity = opacity;
     updateShape();
+}
+
+void TD2Object::setHint(const QString &hint)
+{
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    accessibleNameChanged(*this);
+}
+
+void TD2Object::setAccessibleName(const QString &name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    accessibleNameChanged(*this);
 }
 
 void TD2Object::update()

@@ -58,8 +58,20 @@ public:
     QMenu *popupMenu() const { return m_popupMenu; }
 
     // Shown as plain text when the pointer rests over the object; read at the time it is shown.
-    void setHint(const QString &hint) { m_hint = hint; }
+    void setHint(const QString &hint);
     QString hint() const { return m_hint; }
+
+    // What a screen reader calls the object. A picture without one is decoration and is left out
+    // of the accessibility tree.
+    void setAccessibleName(const QString &name);
+    QString accessibleName() const { return m_accessibleName; }
+
+    // A focusable object is reached with Tab and acts on Enter and Space.
+    void setFocusable(bool on) { m_focusable = on; }
+    bool isFocusable() const { return m_focusable; }
+    // Does what a click does; for Enter, Space and the press action of assistive technology.
+    virtual void activate() { }
+    virtual bool isActivatable() const { return false; }
 
     // Repaints only what this object paints (its paint bounds), not the whole scene.
     void update();
@@ -97,6 +109,8 @@ private:
     qreal m_opacity = 1.0;
     QPointer<QMenu> m_popupMenu;
     QString m_hint;
+    QString m_accessibleName;
+    bool m_focusable = false;
 };
 
 } // namespace zelora

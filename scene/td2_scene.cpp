@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "scene/alpha_region.h"
+#include "scene/scene_accessibility.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -13,6 +15,8 @@
 #include <QToolTip>
 #include <QWindow>
 #include <QtMath>
+#include <algorithm>
+#include <functional>
 
 namespace zelora {
 
@@ -55,8 +59,10 @@ TD2Scene::TD2Scene(QWidget *parent)
     : QWidget(parent)
     , m_root(std::make_unique<TD2Background>(nullptr))
 {
+    installSceneAccessibility();
     m_root->m_rootScene = this;
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel it is asked for
 }
 
@@ -141,6 +147,7 @@ void TD2Scene::paintFrame(QPainter &painter, const QRectF &dirty) const
         }
     };
     Painter {painter, dirty}.paint(*m_root, QPointF(), 1.0);
+    paintFocusCue(painter);
 }
 
 void TD2Scene::paintEvent(QPaintEvent *event)
@@ -175,6 +182,8 @@ void TD2Scene::objectRemoved(const TD2Object &object)
         m_hovered = nullptr;
     if (m_grabber == &object)
         m_grabber = nullptr;
+    if (m_focusObject == &object)
+        m_focusObject = nullptr;
     QWidget::update();
     scheduleMaskUpdate();
 }
@@ -228,6 +237,7 @@ void TD2Scene::mouseDoubleClickEvent(QMouseEvent *event)
 void TD2Scene::press(QMouseEvent *event, PressKind kind)
 {
     event->accept();
+    setFocusCueVisible(false);
     const QPointF pos = event->position();
     const Qt::MouseButton button = event->button();
     if (m_grabber && kind == PressKind::DoubleClick && button == m_grabButton) {
@@ -400,6 +410,120 @@ void TD2Scene::updateMask()
     // were never drawn there (with a compositor starting, the shadow), so they are painted again.
     if (!previous.isEmpty())
         QWidget::update(mask.subtracted(previous).translated(-offset));
+}
+
+namespace {
+
+// Around the object, clear of antialiased edges.
+QRectF focusCueRect(const TD2Object &object)
+{
+    return object.sceneRect().adjusted(-2, -2, 2, 2);
+}
+
+} // namespace
+
+QList<TD2Object *> TD2Scene::focusChain() const
+{
+    QList<TD2Object *> chain;
+    const std::function<void(TD2Object *)> collect = [&](TD2Object *object) {
+        if (!object->isVisible())
+            return;
+        if (object->isFocusable())
+            chain.append(object);
+        for (TD2Object *child : object->childObjects())
+            collect(child);
+    };
+    collect(m_root.get());
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](TD2Object *a, TD2Object *b) { return readsBefore(*a, *b); });
+    return chain;
+}
+
+void TD2Scene::setFocusObject(TD2Object *object)
+{
+    if (object == m_focusObject)
+        return;
+    updateFocusCue();
+    m_focusObject = object;
+    updateFocusCue();
+    if (object && hasFocus())
+        accessibleFocusChanged(*object);
+}
+
+bool TD2Scene::focusNextPrevChild(bool next)
+{
+    const QList<TD2Object *> chain = focusChain();
+    if (chain.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    // Tab stays inside the scene and goes round: the scene is all a window of ours holds.
+    const qsizetype count = chain.size();
+    const qsizetype current = chain.indexOf(m_focusObject.data());
+    qsizetype index;
+    if (current < 0)
+        index = next ? 0 : count - 1;
+    else
+        index = (current + (next ? 1 : count - 1)) % count;
+    setFocusObject(chain.at(index));
+    setFocusCueVisible(true);
+    return true;
+}
+
+void TD2Scene::keyPressEvent(QKeyEvent *event)
+{
+    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+        || event->key() == Qt::Key_Space;
+    TD2Object *object = m_focusObject;
+    if (activates && object && object->isShown() && object->isActivatable()
+        && !event->isAutoRepeat()) {
+        object->activate();
+        return;
+    }
+    QWidget::keyPressEvent(event); // ignored: the window's own keys reach it
+}
+
+void TD2Scene::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    updateFocusCue();
+    if (m_focusObject)
+        accessibleFocusChanged(*m_focusObject);
+}
+
+void TD2Scene::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    updateFocusCue();
+}
+
+void TD2Scene::setFocusCueVisible(bool visible)
+{
+    if (visible == m_focusCueVisible)
+        return;
+    m_focusCueVisible = visible;
+    updateFocusCue();
+}
+
+void TD2Scene::updateFocusCue()
+{
+    if (!m_focusObject)
+        return;
+    const QRect area = focusCueRect(*m_focusObject).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QWidget::update(area);
+    if (m_transparent)
+        scheduleMaskUpdate(area);
+}
+
+void TD2Scene::paintFocusCue(QPainter &painter) const
+{
+    if (!m_focusCueVisible || !hasFocus() || !m_focusObject || !m_focusObject->isShown())
+        return;
+    const QColor colour = m_transparent ? QColor(0xEE, 0xEE, 0xEE) : palette().windowText().color();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(focusCueRect(*m_focusObject).adjusted(0, 0, -1, -1));
+    painter.restore();
 }
 
 } // namespace zelora

@@ -48,6 +48,13 @@ public:
     // Shown and its window not minimized: animations run only then.
     bool isOnScreen() const;
 
+    // The object that has keyboard focus inside the scene (Tab, Enter, Space), or nullptr. Its
+    // focus cue shows only after Tab was pressed, so nothing changes for mouse users.
+    TD2Object *focusObject() const { return m_focusObject; }
+    void setFocusObject(TD2Object *object);
+    // Focusable objects, shown, in reading order.
+    QList<TD2Object *> focusChain() const;
+
 signals:
     // A drag by hand has ended with the window in another place.
     void windowDragged();
@@ -56,6 +63,10 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -82,6 +93,9 @@ private:
     int maskAlpha() const;
     QRegion renderAlphaRegion(const QRect &area) const;
     void notifyShownChanged();
+    void setFocusCueVisible(bool visible);
+    void updateFocusCue();
+    void paintFocusCue(QPainter &painter) const;
 
     std::unique_ptr<TD2Background> m_root;
     bool m_transparent = false;
@@ -93,6 +107,8 @@ private:
 
     QPointer<TD2Object> m_hovered;
     QPointer<TD2Object> m_grabber;
+    QPointer<TD2Object> m_focusObject;
+    bool m_focusCueVisible = false;
     Qt::MouseButton m_grabButton = Qt::NoButton;
 
     // Dragging the window by hand: where the press was and where the window was then.

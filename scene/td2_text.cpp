@@ -1,7 +1,10 @@
 #include "scene/td2_text.h"
 
+#include "scene/scene_accessibility.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <utility>
 
 namespace zelora {
 
@@ -26,9 +29,10 @@ void TD2Text::setText(const QString &text)
     if (text == m_text)
         return;
     updateShape();
-    m_text = text;
+    const QString old = std::exchange(m_text, text);
     m_bounds = QRectF();
     updateShape();
+    accessibleTextChanged(*this, old);
 }
 
 void TD2Text::setFillColor(QRgb argb)

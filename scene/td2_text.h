@@ -10,6 +10,10 @@ namespace zelora {
 
 enum class TextAlign { Leading, Center, Trailing };
 
+// How a screen reader presents a text: as plain words; as a symbol (an arrow, "=") that stands for
+// its hint, since its characters would only be spelled out; or as a status line.
+enum class TextRole { Plain, Symbol, Status };
+
 class TD2Text : public TD2Object
 {
     Q_OBJECT
@@ -43,6 +47,9 @@ public:
     void setWordWrap(bool wrap);
     bool wordWrap() const { return m_wordWrap; }
 
+    void setTextRole(TextRole role) { m_role = role; }
+    TextRole textRole() const { return m_role; }
+
 protected:
     void paint(QPainter &painter) const override;
     QRectF paintBounds() const override;
@@ -56,6 +63,7 @@ private:
     QFont m_font;
     TextAlign m_align = TextAlign::Leading;
     bool m_wordWrap = true;
+    TextRole m_role = TextRole::Plain;
     mutable QRectF m_bounds; // cached paint bounds; null when stale
     mutable QSizeF m_boundsBox; // the box size m_bounds was measured for
 };

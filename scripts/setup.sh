@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
     xvfb xauth xdotool x11-utils openbox fonts-liberation
     pkgconf libxcb-xfixes0-dev xcompmgr qt6-wayland weston
     help2man lintian appstream desktop-file-utils debootstrap
     ca-certificates openssl
+    dbus-daemon at-spi2-core
 )
 
 missing=()
