@@ -101,6 +101,10 @@ QString nameOf(const TD2Object &object)
 {
     if (!object.accessibleName().isEmpty())
         return object.accessibleName();
+    // A status line is followed by what it says; its hint adds detail, as a description.
+    if (const auto *text = qobject_cast<const TD2Text *>(&object);
+        text && text->textRole() == TextRole::Status)
+        return text->text();
     if (!object.hint().isEmpty())
         return object.hint();
     if (const auto *text = qobject_cast<const TD2Text *>(&object))
@@ -210,9 +214,13 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!isValid() || t != QAccessible::Name)
+        if (!isValid())
             return {};
-        return nameOf(*sceneObject());
+        if (t == QAccessible::Name)
+            return nameOf(*sceneObject());
+        if (t == QAccessible::Description && roleOf(*sceneObject()) == QAccessible::StatusBar)
+            return sceneObject()->hint();
+        return {};
     }
 
     QRect rect() const override { return isValid() ? screenRect(*sceneObject()) : QRect(); }
@@ -403,7 +411,8 @@ void accessibleTextChanged(TD2Text &text, const QString &oldText)
         QAccessibleTextUpdateEvent event(&text, 0, oldText, text.text());
         QAccessible::updateAccessibility(&event);
     }
-    if (text.accessibleName().isEmpty() && text.hint().isEmpty())
+    if (text.accessibleName().isEmpty()
+        && (text.hint().isEmpty() || text.textRole() == TextRole::Status))
         accessibleNameChanged(text); // named by its text
 }
 

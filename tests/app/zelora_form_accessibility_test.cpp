@@ -78,8 +78,8 @@ TEST_F(ZeloraFormAccessibility, TheBoardReadsOutAfterAnUpdate)
     const QHash<QString, QAccessibleInterface *> children = sceneChildren();
     EXPECT_FALSE(children.contains(QStringLiteral("BackgroundImage"))) << "decoration";
     EXPECT_EQ(children.size(), 18);
-    // Every slot of the board: named by its hint (the status line by its text), and read by its
-    // text, except the indicators, whose glyph is not read.
+    // Every slot of the board: named by its hint, and read by its text, except the indicators,
+    // whose glyph is not read; the status line is named by its text, its hint describes it.
     for (int i = 0; i < kBoardSlotCount; ++i) {
         const auto slot = BoardSlot(i);
         const QString name = QString::fromUtf8(slotName(slot).data(), slotName(slot).size());
@@ -89,7 +89,11 @@ TEST_F(ZeloraFormAccessibility, TheBoardReadsOutAfterAnUpdate)
         ASSERT_NE(child, nullptr);
         const QString hint = QString::fromStdString(board.hint);
         const QString text = QString::fromStdString(board.text);
-        EXPECT_EQ(child->text(QAccessible::Name), hint.isEmpty() ? text : hint);
+        const bool status = slot == BoardSlot::StatusText;
+        EXPECT_EQ(child->text(QAccessible::Name), hint.isEmpty() || status ? text : hint);
+        if (status) {
+            EXPECT_EQ(child->text(QAccessible::Description), hint);
+        }
         const bool symbol = name.endsWith(QLatin1String("SymbolText"));
         ASSERT_EQ(child->textInterface() == nullptr, symbol);
         if (!symbol) {
