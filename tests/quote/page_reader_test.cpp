@@ -2,6 +2,7 @@
 #include "quote/json_document.h"
 #include "quote/page_reader.h"
 #include "quote/status_texts.h"
+#include "tools/quote_page_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelora {
 namespace {
@@ -40,25 +42,104 @@ QuoteBoard unreadBoard()
     return board;
 }
 
-// Each page of tests/fixtures/pages comes with the board it must give, as printed.
+void expectBoardOf(std::string_view page, const std::string &expected)
+{
+    PageOutcome outcome {};
+    const QuoteBoard board = boardAfter(page, &outcome);
+    EXPECT_EQ(printBoard(board), expected);
+    const bool updated = expected.find("StatusText\tSon Güncelleme 14:05\n") != std::string::npos;
+    EXPECT_EQ(outcome, updated ? PageOutcome::Updated : PageOutcome::Unreadable);
+    EXPECT_EQ(exitStatusFor(board), updated ? 0 : 2);
+}
+
+// Each page of tests/fixtures/pages shows something of its own (its last bytes, odd bytes, a whole
+// array worth reading) and comes with the board it must give, as printed.
 TEST(ProcessQuotePage, GivesTheBoardOfEachFixturePage)
 {
     const char *pages[] = {
-        "usdtry_strings",       "usdtry_numbers", "empty_array",          "no_marker",
-        "nothing_after_marker", "no_end_mark",    "missing_comma",        "not_an_array",
-        "end_mark_in_string",   "too_deep",       "deep_enough",          "lenient_forms",
-        "picks_and_skips",      "odd_bytes",      "end_mark_at_page_end",
+        "nothing_after_marker", "lenient_forms", "picks_and_skips", "odd_bytes",
+        "end_mark_at_page_end",
     };
     for (const std::string name : pages) {
         SCOPED_TRACE(name);
-        PageOutcome outcome {};
-        const QuoteBoard board = boardAfter(readFixture(name + ".html"), &outcome);
-        const std::string expected = readFixture(name + ".board");
-        EXPECT_EQ(printBoard(board), expected);
-        const bool updated
-            = expected.find("StatusText\tSon Güncelleme 14:05\n") != std::string::npos;
-        EXPECT_EQ(outcome, updated ? PageOutcome::Updated : PageOutcome::Unreadable);
-        EXPECT_EQ(exitStatusFor(board), updated ? 0 : 2);
+        expectBoardOf(readFixture(name + ".html"), readFixture(name + ".board"));
+    }
+}
+
+const std::string kUnread = "StatusText\tHata Oluştu ";
+const std::string kUpdated = "StatusText\tSon Güncelleme 14:05";
+
+// Pages that are the site's ordinary page but for their quote script, with the printed rows in
+// which their board differs from a fresh one.
+struct ScriptPage
+{
+    const char *name;
+    std::string script;
+    std::vector<std::string> rows;
+};
+
+const std::vector<ScriptPage> kScriptPages = {
+    {"usdtry_strings",
+     R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"3.5120","satis":"3.5190","yuzdedegisim":"0.25"}];)",
+     {"UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış", "UsdSellText\t3,5190\t#FFFFFFFF\tDolar Satış",
+      "UsdSymbolText\t▲\t#FF00FF00\tYükseliyor (+0.25)", kUpdated}},
+    {"usdtry_numbers",
+     R"(var $altinData = [{"sembolkisa":"USDTRY","alis":3.512,"satis":3.5190,"yuzdedegisim":1.50}];)",
+     {"UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış", "UsdSellText\t3,5190\t#FFFFFFFF\tDolar Satış",
+      "UsdSymbolText\t▲\t#FF00FF00\tYükseliyor (+1.5)", kUpdated}},
+    {"empty_array", "var $altinData = [];", {kUpdated}},
+    {"deep_enough",
+     R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"1","x":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}];)",
+     {"UsdBuyText\t1,0000\t#FFEEEEEE\tDolar Alış", kUpdated}},
+    {"no_marker",
+     "var $altinData= "
+     R"([{"sembolkisa":"USDTRY","alis":"1","satis":"1","yuzdedegisim":"1"}];)"
+     "\nvar $AltinData = [];",
+     {kUnread}},
+    {"no_end_mark",
+     R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"1","satis":"1","yuzdedegisim":"1"}])"
+     "\n;",
+     {kUnread}},
+    {"missing_comma", R"(var $altinData = [{"sembolkisa":"USDTRY" "alis":"1"}];)", {kUnread}},
+    {"not_an_array", R"(var $altinData = "quotes"; var list = [1];)", {kUnread}},
+    {"end_mark_in_string", R"(var $altinData = [{"sembolkisa":"USDTRY","note":"a];b","alis":"1"}];)",
+     {kUnread}},
+    {"too_deep",
+     R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"1","x":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}];)",
+     {kUnread}},
+};
+
+std::string scriptPage(std::string_view name)
+{
+    for (const ScriptPage &page : kScriptPages) {
+        if (page.name == name)
+            return quotePageWithScript(page.script);
+    }
+    ADD_FAILURE() << "no script page " << name;
+    return {};
+}
+
+// The printout of a fresh board with the given rows (each names its slot first) put in.
+std::string freshBoardWith(const std::vector<std::string> &rows)
+{
+    std::string printout = printBoard(QuoteBoard {});
+    for (const std::string &row : rows) {
+        const std::string slot = row.substr(0, row.find('\t') + 1);
+        const std::size_t at = printout.find(slot);
+        if (at == std::string::npos || (at != 0 && printout[at - 1] != '\n')) {
+            ADD_FAILURE() << "no row " << slot;
+            continue;
+        }
+        printout.replace(at, printout.find('\n', at) - at, row);
+    }
+    return printout;
+}
+
+TEST(ProcessQuotePage, GivesTheBoardOfEachQuoteScript)
+{
+    for (const ScriptPage &page : kScriptPages) {
+        SCOPED_TRACE(page.name);
+        expectBoardOf(quotePageWithScript(page.script), freshBoardWith(page.rows));
     }
 }
 
@@ -68,12 +149,12 @@ TEST(ProcessQuotePage, RowsWithoutANewRecordKeepTheirTexts)
     ProcessQuotePage(readFixture("lenient_forms.html"), board, kFormats, "09:07");
     const QuoteBoard afterFirst = board;
 
-    ProcessQuotePage(readFixture("no_marker.html"), board, kFormats, "09:08");
+    ProcessQuotePage(scriptPage("no_marker"), board, kFormats, "09:08");
     QuoteBoard expected = afterFirst;
     expected.slot(BoardSlot::StatusText).text = "Hata Oluştu ";
     EXPECT_EQ(board, expected);
 
-    ProcessQuotePage(readFixture("usdtry_strings.html"), board, kFormats, "09:09");
+    ProcessQuotePage(scriptPage("usdtry_strings"), board, kFormats, "09:09");
     EXPECT_EQ(board.slot(BoardSlot::EurBuyText), afterFirst.slot(BoardSlot::EurBuyText));
     EXPECT_EQ(board.slot(BoardSlot::GoldSymbolText), afterFirst.slot(BoardSlot::GoldSymbolText));
     EXPECT_EQ(board.slot(BoardSlot::UsdSymbolText).hint, "Yükseliyor (+0.25)");
