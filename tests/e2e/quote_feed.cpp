@@ -3,6 +3,7 @@
 #include "x_session.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,16 @@ void QuoteFeed::releaseHeld()
     m_held.clear();
 }
 
+void QuoteFeed::openGate()
+{
+    m_gateClosed = false;
+    const QList<QPointer<QTcpSocket>> gated = std::exchange(m_gated, {});
+    for (const QPointer<QTcpSocket> &socket : gated) {
+        if (socket)
+            replyToQuote(socket);
+    }
+}
+
 void QuoteFeed::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -85,6 +96,15 @@ void QuoteFeed::answer(QTcpSocket *socket, const QByteArray &head)
         socket->disconnectFromHost();
         return;
     }
+    if (m_gateClosed) {
+        m_gated.append(socket);
+        return;
+    }
+    replyToQuote(socket);
+}
+
+void QuoteFeed::replyToQuote(QTcpSocket *socket)
+{
     switch (m_reply) {
     case Reply::Page:
         socket->write(okReply(m_page));

@@ -31,6 +31,10 @@ public:
     void setReply(Reply reply) { m_reply = reply; }
     // Answers the held quote requests with the page.
     void releaseHeld();
+    // While the gate is closed, quote requests wait unanswered (their arrival is still noted);
+    // opening it answers them with the reply set then, so a Hold reply keeps them held.
+    void closeGate() { m_gateClosed = true; }
+    void openGate();
 
     // Stops listening, so connections are refused; comeBack listens on the same port again.
     void goDown();
@@ -43,6 +47,7 @@ public:
 private:
     void accept();
     void answer(QTcpSocket *socket, const QByteArray &head);
+    void replyToQuote(QTcpSocket *socket);
 
     QTcpServer m_server;
     quint16 m_port = 0;
@@ -50,4 +55,6 @@ private:
     Reply m_reply = Reply::Page;
     QList<Request> m_requests;
     QList<QPointer<QTcpSocket>> m_held;
+    bool m_gateClosed = false;
+    QList<QPointer<QTcpSocket>> m_gated;
 };

@@ -177,10 +177,13 @@ protected:
         return env;
     }
 
-    // Starts the widget and waits until its window shows the initial board.
+    // Starts the widget and waits until its window shows the initial board. The first quote
+    // reply waits until that picture is taken: on a busy machine the first refresh, a second after
+    // the window shows, could otherwise replace the initial board before any picture of it.
     void startZelora(const QProcessEnvironment &env, const QString &program = kZeloraBinary)
     {
         parkPointer();
+        feed.closeGate();
         zelora = std::make_unique<QProcess>();
         zelora->setProcessEnvironment(env);
         zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -205,6 +208,7 @@ protected:
             return showsIndicators(shot, kInitialIndicators) && showsBusyIndicator(shot);
         })) << "the initial board did not show";
         initialBoard = lastBoard;
+        feed.openGate();
     }
 
     void startZelora() { startZelora(zeloraEnvironment()); }
