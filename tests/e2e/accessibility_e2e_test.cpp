@@ -58,15 +58,8 @@ protected:
         zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         zelora->start(kZeloraBinary);
         ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QList<qulonglong> windows
-                    = x->visibleWindowsNamed(QStringLiteral("^Zelora$"));
-                window = windows.isEmpty() ? 0 : windows.constFirst();
-                return window != 0;
-            },
-            kWaitMs))
-            << "no window named Zelora appeared";
+        window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
+        ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 for (const AtSpiObject &candidate : bus->applications()) {

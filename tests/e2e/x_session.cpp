@@ -145,6 +145,19 @@ QList<qulonglong> XSession::visibleWindowsNamed(const QString &pattern) const
                               QStringLiteral("--name"), pattern}));
 }
 
+qulonglong XSession::waitForVisibleWindowNamed(const QString &pattern, int timeoutMs) const
+{
+    qulonglong found = 0;
+    QTest::qWaitFor(
+        [&] {
+            const QList<qulonglong> windows = visibleWindowsNamed(pattern);
+            found = windows.isEmpty() ? 0 : windows.constFirst();
+            return found != 0;
+        },
+        timeoutMs);
+    return found;
+}
+
 // xwininfo, because xdotool's own geometry is off by the frame inside a window manager's frame.
 std::optional<XSession::WindowInfo> XSession::windowInfo(qulonglong window) const
 {

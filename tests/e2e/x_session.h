@@ -48,6 +48,8 @@ public:
     QList<qulonglong> visibleWindows(qint64 pid) const;
     // Mapped windows whose name matches the regular expression.
     QList<qulonglong> visibleWindowsNamed(const QString &pattern) const;
+    // The first mapped window whose name matches, once one is there; 0 when none came in time.
+    qulonglong waitForVisibleWindowNamed(const QString &pattern, int timeoutMs) const;
     struct WindowInfo
     {
         QRect rect; // in screen coordinates
