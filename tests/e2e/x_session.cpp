@@ -148,14 +148,14 @@ QList<qulonglong> XSession::visibleWindowsNamed(const QString &pattern) const
 qulonglong XSession::waitForVisibleWindowNamed(const QString &pattern, int timeoutMs) const
 {
     qulonglong found = 0;
-    QTest::qWaitFor(
+    const bool appeared = QTest::qWaitFor(
         [&] {
             const QList<qulonglong> windows = visibleWindowsNamed(pattern);
             found = windows.isEmpty() ? 0 : windows.constFirst();
             return found != 0;
         },
         timeoutMs);
-    return found;
+    return appeared ? found : 0;
 }
 
 // xwininfo, because xdotool's own geometry is off by the frame inside a window manager's frame.
