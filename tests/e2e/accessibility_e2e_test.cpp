@@ -100,18 +100,7 @@ protected:
 
     QRect windowRect() const { return x->geometry(window).value_or(QRect()); }
 
-    // A menu window of the widget's own: not managed, over the board.
-    std::optional<QRect> openMenu() const
-    {
-        for (qulonglong candidate : x->visibleWindows(zelora->processId())) {
-            if (candidate == window || x->windowType(candidate).contains(QLatin1String("TOOLTIP")))
-                continue;
-            const std::optional<XSession::WindowInfo> info = x->windowInfo(candidate);
-            if (info && info->overrideRedirect)
-                return info->rect;
-        }
-        return std::nullopt;
-    }
+    std::optional<QRect> openMenu() const { return x->openMenu(zelora->processId(), window); }
 
     void focusTheWidget() const
     {

@@ -158,6 +158,18 @@ qulonglong XSession::waitForVisibleWindowNamed(const QString &pattern, int timeo
     return appeared ? found : 0;
 }
 
+std::optional<QRect> XSession::openMenu(qint64 pid, qulonglong mainWindow) const
+{
+    for (qulonglong candidate : visibleWindows(pid)) {
+        if (candidate == mainWindow || windowType(candidate).contains(QLatin1String("TOOLTIP")))
+            continue;
+        const std::optional<WindowInfo> info = windowInfo(candidate);
+        if (info && info->overrideRedirect)
+            return info->rect;
+    }
+    return std::nullopt;
+}
+
 // xwininfo, because xdotool's own geometry is off by the frame inside a window manager's frame.
 std::optional<XSession::WindowInfo> XSession::windowInfo(qulonglong window) const
 {

@@ -50,6 +50,9 @@ public:
     QList<qulonglong> visibleWindowsNamed(const QString &pattern) const;
     // The first mapped window whose name matches, once one is there; 0 when none came in time.
     qulonglong waitForVisibleWindowNamed(const QString &pattern, int timeoutMs) const;
+    // The menu that a process opened over its window, if any: a window of its own that the
+    // window manager does not manage and that is no hint. (Qt gives it no menu type.)
+    std::optional<QRect> openMenu(qint64 pid, qulonglong mainWindow) const;
     struct WindowInfo
     {
         QRect rect; // in screen coordinates

@@ -236,19 +236,7 @@ protected:
             timeoutMs);
     }
 
-    // The menu window that opened over the board, if any: a window of the widget's own that the
-    // window manager does not manage and that is no hint. (Qt gives it no menu type.)
-    std::optional<QRect> openMenu() const
-    {
-        for (qulonglong candidate : x->visibleWindows(zelora->processId())) {
-            if (candidate == window || x->windowType(candidate).contains(QLatin1String("TOOLTIP")))
-                continue;
-            const std::optional<XSession::WindowInfo> info = x->windowInfo(candidate);
-            if (info && info->overrideRedirect)
-                return info->rect;
-        }
-        return std::nullopt;
-    }
+    std::optional<QRect> openMenu() const { return x->openMenu(zelora->processId(), window); }
 
     // Keeps the pointer off the board, so that no hint window covers it in a picture.
     void parkPointer() const { x->moveMouse({1270, 1010}); }
