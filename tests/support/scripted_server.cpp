@@ -1,4 +1,4 @@
-#include "support/scripted_server.h"
+#include "tests/support/scripted_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -121,7 +121,8 @@ ScriptedServer::~ScriptedServer()
 bool ScriptedServer::openListener(int port)
 {
     const bool v4 = m_family == Family::IPv4;
-    const int fd = ::socket(v4 ? AF_INET : AF_INET6, SOCK_STREAM, 0);
+    // Close-on-exec: a program the test starts must not keep the port open once the server is down.
+    const int fd = ::socket(v4 ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
     const int on = 1;
@@ -269,7 +270,7 @@ void ScriptedServer::acceptLoop()
             }
             // A short poll while holding the lock: the other calls wait at most this long.
             if (pollOne(m_listenFd, POLLIN, 0ms) > 0)
-                fd = ::accept(m_listenFd, nullptr, nullptr);
+                fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         }
         if (fd < 0) {
             std::unique_lock lock(m_mutex);

@@ -1,7 +1,8 @@
 // The scripted server's own promises, which the network tests lean on: routing by path, held
 // replies released on demand, endless bodies, and going down and coming back on the same port.
-#include "support/scripted_server.h"
+#include "tests/support/scripted_server.h"
 
+#include <QProcess>
 #include <QTcpSocket>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -95,12 +96,19 @@ TEST(ScriptedServer, TrickleBySendsEveryByteInOrder)
     EXPECT_EQ(get(server.port(), "/"), body);
 }
 
+// The tests start the widget while their server listens: a child that inherited the listening
+// socket would keep the port open after the server went down.
 TEST(ScriptedServer, RefusesWhileDownAndComesBackOnTheSamePort)
 {
     ScriptedServer server({send("up")});
     const int port = server.port();
+    QProcess child;
+    child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(child.waitForStarted(kWaitMs));
     server.stopListening();
     EXPECT_EQ(get(port, "/"), "<refused>");
+    child.kill();
+    child.waitForFinished(kWaitMs);
     ASSERT_TRUE(server.listenAgain());
     EXPECT_EQ(server.port(), port);
     EXPECT_EQ(get(port, "/"), "up");
