@@ -2,7 +2,7 @@
 // runs one snapshot of the real widget against a loopback server and prints the peak resident
 // size (KiB) that the system recorded for it. body_memory.sh runs it beside a normal page and
 // prints the difference.
-#include "support/scripted_server.h"
+#include "tests/support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // what went wrong, while the status line itself keeps its texts.
 #include "app/clock_text.h"
 #include "app/zelora_form.h"
-#include "support/scripted_server.h"
+#include "tests/support/scripted_server.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The zelora executable from the outside: its window-less modes, its exit statuses, and a clean
 // end on SIGTERM with the position saved.
-#include "support/process_run.h"
-#include "support/scripted_server.h"
+#include "tests/support/process_run.h"
+#include "tests/support/scripted_server.h"
 
 #include <QFile>
 #include <QProcess>

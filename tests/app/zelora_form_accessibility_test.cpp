@@ -3,7 +3,7 @@
 #include "app/zelora_form.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
-#include "support/scripted_server.h"
+#include "tests/support/scripted_server.h"
 
 #include <QAccessible>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/window_position_store.h"
-#include "support/scripted_server.h"
+#include "tests/support/scripted_server.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The built widget as a screen reader and a keyboard user meet it: read over the real AT-SPI bus
 // of a private D-Bus session, pressed through it, and driven with real keys on a private X server.
-#include "atspi_session.h"
-#include "quote_feed.h"
-#include "x_session.h"
+#include "tests/e2e/atspi_session.h"
+#include "tests/e2e/quote_site.h"
+#include "tests/e2e/x_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <memory>
 
 namespace {
+
+using namespace zelora::test;
 
 const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
@@ -34,7 +36,7 @@ protected:
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         bus = std::make_unique<AtSpiSession>(x->environment());
         ASSERT_TRUE(bus->startError().isEmpty()) << bus->startError().toStdString();
-        feed.setPage(threeQuotesPage());
+        site.route(kQuotePath, pageReply(threeQuotesPage()));
     }
 
     void TearDown() override
@@ -51,7 +53,7 @@ protected:
         QProcessEnvironment env = bus->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
         for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), feed.host());
+            env.insert(QString::fromLatin1(host), site.hostPort());
         x->moveMouse({1270, 1010}); // no hint window over the board
         zelora = std::make_unique<QProcess>();
         zelora->setProcessEnvironment(env);
@@ -124,7 +126,7 @@ protected:
     }
 
     QTemporaryDir configHome;
-    QuoteFeed feed;
+    ScriptedServer site {counterReply()};
     std::unique_ptr<XSession> x;
     std::unique_ptr<AtSpiSession> bus;
     std::unique_ptr<QProcess> zelora;
@@ -201,14 +203,14 @@ TEST_F(ZeloraAccessibility, TheBoardReadsOutAfterAnUpdateAndKapatClosesWithThePo
 
 TEST_F(ZeloraAccessibility, IndicatorIsBusyWhileAnUpdateRuns)
 {
-    feed.setReply(QuoteFeed::Reply::Hold);
+    site.route(kQuotePath, heldFirst(pageReply(threeQuotesPage())));
     ASSERT_NO_FATAL_FAILURE(startZelora());
     const AtSpiObject indicator
         = waitFor(QStringLiteral("animation"), QString::fromUtf8("Güncelleniyor"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestCount(kQuotePath) == 1; }, kWaitMs));
     EXPECT_TRUE(bus->hasState(indicator, AtSpiState::Busy));
     EXPECT_TRUE(bus->hasState(indicator, AtSpiState::Showing));
-    feed.releaseHeld();
+    site.releaseHeld();
     ASSERT_TRUE(waitForUpdate());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !bus->hasState(indicator, AtSpiState::Busy); }, kWaitMs));
@@ -219,9 +221,10 @@ TEST_F(ZeloraAccessibility, F5UpdatesAndMenuKeyOrShiftF10OpenTheMenuAtTheWidget)
     ASSERT_NO_FATAL_FAILURE(startZelora());
     ASSERT_TRUE(waitForUpdate());
     focusTheWidget();
-    const int before = feed.quoteRequestCount();
+    const int before = site.requestCount(kQuotePath);
     x->keys({QStringLiteral("F5")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == before + 1; }, kWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return site.requestCount(kQuotePath) == before + 1; }, kWaitMs))
         << "F5 did not update";
 
     const QRect board = windowRect();
@@ -237,13 +240,13 @@ TEST_F(ZeloraAccessibility, F5UpdatesAndMenuKeyOrShiftF10OpenTheMenuAtTheWidget)
     }
 
     // The entries by arrow keys and Enter: down over the separator to "Güncelle".
-    const int beforeMenu = feed.quoteRequestCount();
+    const int beforeMenu = site.requestCount(kQuotePath);
     x->keys({QStringLiteral("Menu")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu().has_value(); }, kWaitMs));
     x->keys({QStringLiteral("Down"), QStringLiteral("Return")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !openMenu(); }, kWaitMs));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return feed.quoteRequestCount() == beforeMenu + 1; }, kWaitMs));
+        QTest::qWaitFor([&] { return site.requestCount(kQuotePath) == beforeMenu + 1; }, kWaitMs));
 }
 
 TEST_F(ZeloraAccessibility, AboutWindowReadsOutAndItsLinkTakesFocusWithTab)
@@ -254,7 +257,7 @@ TEST_F(ZeloraAccessibility, AboutWindowReadsOutAndItsLinkTakesFocusWithTab)
     x->keys({QStringLiteral("Menu")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu().has_value(); }, kWaitMs));
     x->keys({QStringLiteral("Return")});
-    const AtSpiObject link = waitFor(QStringLiteral("link"), feed.host());
+    const AtSpiObject link = waitFor(QStringLiteral("link"), site.hostPort());
     const QString tree = bus->dump(app);
     keepTree(tree, QStringLiteral("about-tree.txt"));
     for (const char *name : {"Zelora logosu", "Zelora", "Sürüm 6.0"})
@@ -262,7 +265,7 @@ TEST_F(ZeloraAccessibility, AboutWindowReadsOutAndItsLinkTakesFocusWithTab)
                     || bus->find(app, QStringLiteral("graphic"), QString::fromUtf8(name)))
             << name << "\n"
             << tree.toStdString();
-    EXPECT_EQ(bus->text(link).value_or(QString()), feed.host());
+    EXPECT_EQ(bus->text(link).value_or(QString()), site.hostPort());
     EXPECT_TRUE(bus->hasState(link, AtSpiState::Focusable));
     EXPECT_FALSE(bus->hasState(link, AtSpiState::Focused));
 

@@ -1,4 +1,4 @@
-#include "atspi_session.h"
+#include "tests/e2e/atspi_session.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

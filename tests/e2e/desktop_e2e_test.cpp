@@ -1,7 +1,7 @@
 // The built widget on the desktops people have: without and with a compositing manager that
 // starts and stops while it runs, a saved place out of reach, and a process killed after a drag.
-#include "quote_feed.h"
-#include "x_session.h"
+#include "tests/e2e/quote_site.h"
+#include "tests/e2e/x_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         QFile page(QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html"));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-        feed.setPage(page.readAll());
+        site.route(zelora::test::kQuotePath, zelora::test::pageReply(page.readAll()));
     }
 
     void TearDown() override
@@ -69,7 +69,7 @@ protected:
         QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
         for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), feed.host());
+            env.insert(QString::fromLatin1(host), site.hostPort());
         return env;
     }
 
@@ -89,7 +89,6 @@ protected:
         })) << "the panel was not painted";
     }
 
-    // The loopback feed must keep answering meanwhile: a close waits for a request in flight.
     bool waitForExit()
     {
         return QTest::qWaitFor([&] { return zelora->state() == QProcess::NotRunning; }, kWaitMs);
@@ -141,7 +140,7 @@ protected:
     }
 
     QTemporaryDir configHome;
-    QuoteFeed feed;
+    zelora::test::ScriptedServer site {zelora::test::counterReply()};
     std::unique_ptr<XSession> x;
     std::unique_ptr<QProcess> zelora;
     std::unique_ptr<QProcess> compositor;

@@ -1,9 +1,9 @@
 // The built widget against sites that misbehave: whatever they do, closing ends the process
 // promptly with the position saved, and a snapshot keeps to its deadline. And the status line's
 // hint, which tells why an update failed, shows over the status line.
-#include "support/scripted_server.h"
-#include "support/stalled_listener.h"
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
+#include "tests/support/scripted_server.h"
+#include "tests/support/stalled_listener.h"
 
 #include <QElapsedTimer>
 #include <QFile>

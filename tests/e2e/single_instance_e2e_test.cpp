@@ -1,8 +1,8 @@
 // One widget per settings directory, driven from the outside on a private X server: a second
 // start brings the running widget back and leaves, a killed widget never blocks the next start,
 // and widgets of different settings directories, or the window-less tools, never meet.
-#include "quote_feed.h"
-#include "x_session.h"
+#include "tests/e2e/quote_site.h"
+#include "tests/e2e/x_session.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(configHome.isValid());
         x = std::make_unique<XSession>(WindowManager::Openbox);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
-        feed.setPage("<html></html>");
+        site.route(zelora::test::kQuotePath, zelora::test::pageReply("<html></html>"));
     }
 
     void TearDown() override
@@ -48,7 +48,7 @@ protected:
         QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), feed.host());
+            env.insert(QString::fromLatin1(host), site.hostPort());
         return env;
     }
 
@@ -91,7 +91,7 @@ protected:
     }
 
     QTemporaryDir configHome;
-    QuoteFeed feed;
+    zelora::test::ScriptedServer site {zelora::test::counterReply()};
     std::unique_ptr<XSession> x;
     std::vector<std::unique_ptr<QProcess>> widgets;
 };
@@ -103,11 +103,11 @@ TEST_F(SingleZelora, SecondStartShowsTheMinimizedWidgetAgainAndLeaves)
     ASSERT_NE(window, 0u) << "the first widget showed no window";
     // Its first refresh (a counter and a quote request) comes a second after start; the next is a
     // minute away, so any further request would be the second start's.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.requests().size() == 2; }, kWaitMs));
-    const int requestsBefore = int(feed.requests().size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestLog().size() == 2; }, kWaitMs));
+    const int requestsBefore = int(site.requestLog().size());
 
-    x->xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"),
-                QString::number(window)});
+    x->xdotool(
+        {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(window)});
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return x->windowState(window) == QLatin1String("Iconic"); }, kWaitMs))
         << "state " << x->windowState(window).toStdString();
@@ -124,7 +124,7 @@ TEST_F(SingleZelora, SecondStartShowsTheMinimizedWidgetAgainAndLeaves)
         << "state " << x->windowState(window).toStdString();
     EXPECT_EQ(zeloraWindows(), QList<qulonglong> {window});
     EXPECT_EQ(widgets.front()->state(), QProcess::Running);
-    EXPECT_EQ(int(feed.requests().size()), requestsBefore);
+    EXPECT_EQ(int(site.requestLog().size()), requestsBefore);
     EXPECT_EQ(filesUnder(configHome), filesBefore);
 }
 

@@ -1,7 +1,7 @@
 // The built widget as a native Wayland client of a headless weston: it shows its panel, and a
 // SIGTERM ends it cleanly without touching the saved position, which only X11 sessions can know.
-#include "quote_feed.h"
-#include "x_session.h"
+#include "tests/e2e/quote_site.h"
+#include "tests/e2e/x_session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,11 +127,11 @@ TEST(ZeloraOnWayland, ShowsThePanelAndEndsOnSigtermWithTheSavedPositionUntouched
     file.write(saved);
     file.close();
 
-    QuoteFeed feed;
+    zelora::test::ScriptedServer site {zelora::test::counterReply()};
     QProcessEnvironment env = weston.clientEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
     for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-        env.insert(QString::fromLatin1(host), feed.host());
+        env.insert(QString::fromLatin1(host), site.hostPort());
     QProcess zelora;
     zelora.setProcessEnvironment(env);
     zelora.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -149,7 +149,6 @@ TEST(ZeloraOnWayland, ShowsThePanelAndEndsOnSigtermWithTheSavedPositionUntouched
     EXPECT_EQ(zelora.state(), QProcess::Running);
 
     zelora.terminate();
-    // The loopback feed must keep answering: the close waits for a quote request in flight.
     ASSERT_TRUE(QTest::qWaitFor([&] { return zelora.state() == QProcess::NotRunning; }, kWaitMs));
     EXPECT_EQ(zelora.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zelora.exitCode(), 0);

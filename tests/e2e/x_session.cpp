@@ -1,6 +1,5 @@
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -12,14 +11,14 @@ const QString kHelperBinary = QStringLiteral(E2E_X11_HELPER);
 
 } // namespace
 
+qint64 monotonicMs(std::chrono::steady_clock::time_point moment)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
+}
+
 qint64 monotonicMs()
 {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
+    return monotonicMs(std::chrono::steady_clock::now());
 }
 
 XSession::XSession(WindowManager windowManager, Desktop desktop)

@@ -2,13 +2,14 @@
 // pointer, keyboard, window and screenshot calls the tests drive it by.
 #pragma once
 
-#include "support/process_run.h"
+#include "tests/support/process_run.h"
 
 #include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
+#include <chrono>
 #include <optional>
 
 using ToolRun = zelora::test::ProcessRun;
@@ -21,8 +22,9 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments,
                                     std::chrono::milliseconds(timeoutMs));
 }
 
-// Milliseconds on a monotonic clock shared by the tests and their servers.
+// Milliseconds on the monotonic clock the scripted server notes arrivals on.
 qint64 monotonicMs();
+qint64 monotonicMs(std::chrono::steady_clock::time_point moment);
 
 enum class WindowManager { None, Openbox };
 // The bare root window: Xvfb's black, or white (-wr) where pixels are compared with the desktop.

@@ -1,8 +1,8 @@
 // The built widget on a private X server: real pointer and keyboard input through xdotool, real
 // screenshots, a loopback quote site that notes when requests arrive, and the settings file on
 // disk.
-#include "quote_feed.h"
-#include "x_session.h"
+#include "tests/e2e/quote_site.h"
+#include "tests/e2e/x_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +21,8 @@ inline void PrintTo(const QString &text, std::ostream *out)
 }
 
 namespace {
+
+using namespace zelora::test;
 
 const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 const QString kDemoFeedBinary = QStringLiteral(E2E_DEMO_FEED);
@@ -150,7 +152,14 @@ protected:
         ASSERT_TRUE(configHome.isValid());
         x = std::make_unique<XSession>(windowManager());
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
-        feed.setPage(pageA());
+        serveQuotes(pageReply(pageA()));
+    }
+
+    // Quote requests get `reply` from now on.
+    void serveQuotes(Reply reply)
+    {
+        quoteReply = std::move(reply);
+        site.route(kQuotePath, quoteReply);
     }
 
     // Keeps a picture of the screen as it was when the test failed.
@@ -173,7 +182,7 @@ protected:
         QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
         for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), feed.host());
+            env.insert(QString::fromLatin1(host), site.hostPort());
         return env;
     }
 
@@ -183,7 +192,7 @@ protected:
     void startZelora(const QProcessEnvironment &env, const QString &program = kZeloraBinary)
     {
         parkPointer();
-        feed.closeGate();
+        site.route(kQuotePath, heldFirst(quoteReply));
         zelora = std::make_unique<QProcess>();
         zelora->setProcessEnvironment(env);
         zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -208,7 +217,8 @@ protected:
             return showsIndicators(shot, kInitialIndicators) && showsBusyIndicator(shot);
         })) << "the initial board did not show";
         initialBoard = lastBoard;
-        feed.openGate();
+        site.route(kQuotePath, quoteReply);
+        site.releaseHeld();
     }
 
     void startZelora() { startZelora(zeloraEnvironment()); }
@@ -310,7 +320,8 @@ protected:
     }
 
     QTemporaryDir configHome;
-    QuoteFeed feed;
+    ScriptedServer site {counterReply()};
+    Reply quoteReply;
     std::unique_ptr<XSession> x;
     std::unique_ptr<QProcess> zelora;
     qulonglong window = 0;
@@ -342,8 +353,8 @@ TEST_F(ZeloraDesktop, FirstStartShowsTheCentredBoardAndFetchesOneSecondLater)
     EXPECT_LE((rect.topLeft() - centred).manhattanLength(), 2) << rect.x() << "," << rect.y();
     EXPECT_TRUE(showsIndicators(initial, kInitialIndicators));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() > 0; }, kWaitMs));
-    const qint64 arrived = feed.quoteRequests().constFirst().arrivedMs;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestCount(kQuotePath) > 0; }, kWaitMs));
+    const qint64 arrived = monotonicMs(quoteRequests(site).front().arrived);
     // Bounds that hold on any machine: the start-up timer is precise, so it never fires before
     // its second, and it starts after the process did; the request arrives after the window was
     // mapped. The arrival is noted when this process gets to it, which only makes it later.
@@ -360,22 +371,22 @@ TEST_F(ZeloraDesktop, FirstStartShowsTheCentredBoardAndFetchesOneSecondLater)
     EXPECT_FALSE(showsBusyIndicator(lastBoard));
 
     // The counter went out with the quote request, with the maker's site as referer.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.requests().size() >= 2; }, kWaitMs));
-    ASSERT_EQ(feed.requests().size(), 2);
-    const QByteArray referer
-        = "\r\nReferer: http://" + feed.host().toLatin1() + "/?ref=windows64\r\n";
-    for (const QuoteFeed::Request &request : feed.requests()) {
-        const bool counter = request.line.startsWith("GET /swidget/zeloratakip.gif ");
-        EXPECT_TRUE(counter || request.line.startsWith("GET /altin/?rand=")) << request.line.data();
-        EXPECT_EQ(request.head.contains(referer), counter) << request.head.data();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestLog().size() >= 2; }, kWaitMs));
+    ASSERT_EQ(site.requestLog().size(), 2);
+    const std::string referer
+        = "\r\nReferer: http://" + site.hostPort().toStdString() + "/?ref=windows64\r\n";
+    for (const ScriptedServer::Request &request : site.requestLog()) {
+        const bool counter = request.bytes.starts_with("GET /swidget/zeloratakip.gif ");
+        EXPECT_TRUE(counter || request.bytes.starts_with("GET /altin/?rand=")) << request.bytes;
+        EXPECT_EQ(request.bytes.find(referer) != std::string::npos, counter) << request.bytes;
     }
 }
 
 TEST_F(ZeloraDesktop, BusyIndicatorSpinsWhileTheQuoteIsPendingAndUpdateSendsNoSecondOne)
 {
-    feed.setReply(QuoteFeed::Reply::Hold);
+    serveQuotes(heldFirst(pageReply(pageA())));
     ASSERT_NO_FATAL_FAILURE(startZelora());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestCount(kQuotePath) == 1; }, kWaitMs));
 
     const QImage first = board();
     ASSERT_TRUE(showsBusyIndicator(first));
@@ -386,10 +397,10 @@ TEST_F(ZeloraDesktop, BusyIndicatorSpinsWhileTheQuoteIsPendingAndUpdateSendsNoSe
     // The counter of the first refresh has returned, so "Güncelle" sends a new counter request
     // but no second quote request while the first is pending.
     ASSERT_NO_FATAL_FAILURE(update());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.requests().size() == 3; }, kWaitMs));
-    EXPECT_EQ(feed.quoteRequestCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestLog().size() == 3; }, kWaitMs));
+    EXPECT_EQ(site.requestCount(kQuotePath), 1);
 
-    feed.releaseHeld();
+    site.releaseHeld();
     EXPECT_TRUE(waitForBoard([](const QImage &shot) {
         return showsIndicators(shot, kPageAIndicators) && !showsBusyIndicator(shot);
     }));
@@ -467,13 +478,13 @@ TEST_F(ZeloraDesktop, RightPressOpensTheMenuAtThePointerExceptOnTheButtons)
 // The texts take no input, yet their hints show, and a hint changed by an update shows next time.
 TEST_F(ZeloraDesktop, HintsShowOverTextsAndFollowTheBoard)
 {
-    feed.setReply(QuoteFeed::Reply::Hold);
+    serveQuotes(heldFirst(pageReply(pageA())));
     ASSERT_NO_FATAL_FAILURE(startZelora());
     const QImage unchanged = hintOver(kGoldSymbol);
     ASSERT_FALSE(unchanged.isNull()) << "no hint over the gold indicator";
     EXPECT_FALSE(hintOver(kEurBuy).isNull()) << "no hint over the euro buy price";
 
-    feed.releaseHeld();
+    site.releaseHeld();
     ASSERT_TRUE(
         waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageAIndicators); }));
     const QImage rising = hintOver(kGoldSymbol);
@@ -486,11 +497,11 @@ TEST_F(ZeloraDesktop, UpdateFromTheMenuFetchesAgainWithAnotherRandomNumber)
     ASSERT_NO_FATAL_FAILURE(startZelora());
     ASSERT_TRUE(
         waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageAIndicators); }));
-    feed.setPage(pageB());
+    serveQuotes(pageReply(pageB()));
     ASSERT_NO_FATAL_FAILURE(update());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == 2; }, kWaitMs));
-    const QList<QuoteFeed::Request> quotes = feed.quoteRequests();
-    EXPECT_NE(quotes.at(0).line, quotes.at(1).line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestCount(kQuotePath) == 2; }, kWaitMs));
+    const std::vector<ScriptedServer::Request> quotes = quoteRequests(site);
+    EXPECT_NE(quotes.at(0).target, quotes.at(1).target);
     EXPECT_TRUE(
         waitForBoard([](const QImage &shot) { return showsIndicators(shot, kPageBIndicators); }));
 }
@@ -508,7 +519,7 @@ TEST_F(ZeloraDesktop, FailuresKeepThePricesStopTheIndicatorAndRecover)
     QImage success = lastBoard;
 
     // Down: the connection is refused.
-    feed.goDown();
+    site.stopListening();
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
         return settled(shot) && shot.copy(kStatusLine) != success.copy(kStatusLine);
@@ -518,8 +529,8 @@ TEST_F(ZeloraDesktop, FailuresKeepThePricesStopTheIndicatorAndRecover)
     EXPECT_TRUE(showsIndicators(lastBoard, kPageAIndicators));
 
     // Back up with other prices: the board follows again.
-    ASSERT_TRUE(feed.comeBack());
-    feed.setPage(pageB());
+    ASSERT_TRUE(site.listenAgain());
+    serveQuotes(pageReply(pageB()));
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
         return settled(shot) && showsIndicators(shot, kPageBIndicators);
@@ -528,23 +539,23 @@ TEST_F(ZeloraDesktop, FailuresKeepThePricesStopTheIndicatorAndRecover)
     success = lastBoard;
 
     // 404: the same status as a refused connection, the prices stay.
-    feed.setReply(QuoteFeed::Reply::NotFound);
-    const int before = feed.quoteRequestCount();
+    serveQuotes(notFound());
+    const int before = site.requestCount(kQuotePath);
     ASSERT_NO_FATAL_FAILURE(update());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.quoteRequestCount() == before + 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return site.requestCount(kQuotePath) == before + 1; }, kWaitMs));
     ASSERT_TRUE(waitForBoard(
         [&](const QImage &shot) { return settled(shot) && shot.copy(kStatusLine) == failed; }));
     EXPECT_EQ(lastBoard.copy(kPrices), success.copy(kPrices));
 
     // A page without the quotes: an error status, the prices stay.
-    feed.setReply(QuoteFeed::Reply::Page);
-    feed.setPage(pageA());
+    serveQuotes(pageReply(pageA()));
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
         return settled(shot) && showsIndicators(shot, kPageAIndicators);
     }));
     success = lastBoard;
-    feed.setReply(QuoteFeed::Reply::PageWithoutMarker);
+    serveQuotes(pageWithoutQuotesReply());
     ASSERT_NO_FATAL_FAILURE(update());
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
         return settled(shot) && shot.copy(kStatusLine) != success.copy(kStatusLine);
@@ -559,29 +570,28 @@ TEST(ZeloraOnce, ReportsEachFailureWithItsStatusAndExitCode)
     struct Case
     {
         const char *situation;
-        QuoteFeed::Reply reply;
+        Reply reply;
         bool down;
         int exitCode;
         QByteArray status;
     };
     const Case cases[] = {
-        {"404", QuoteFeed::Reply::NotFound, false, 1, "StatusText\tHata Oluştu\n"},
-        {"server down", QuoteFeed::Reply::Page, true, 1, "StatusText\tHata Oluştu\n"},
-        {"no marker", QuoteFeed::Reply::PageWithoutMarker, false, 2, "StatusText\tHata Oluştu \n"},
-        {"good page", QuoteFeed::Reply::Page, false, 0, "StatusText\tSon Güncelleme "},
+        {"404", notFound(), false, 1, "StatusText\tHata Oluştu\n"},
+        {"server down", pageReply(pageA()), true, 1, "StatusText\tHata Oluştu\n"},
+        {"no marker", pageWithoutQuotesReply(), false, 2, "StatusText\tHata Oluştu \n"},
+        {"good page", pageReply(pageA()), false, 0, "StatusText\tSon Güncelleme "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.situation);
-        QuoteFeed feed;
-        feed.setPage(pageA());
-        feed.setReply(c.reply);
+        ScriptedServer site {counterReply()};
+        site.route(kQuotePath, c.reply);
         if (c.down)
-            feed.goDown();
+            site.stopListening();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("DISPLAY"));
         for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), feed.host());
+            env.insert(QString::fromLatin1(host), site.hostPort());
         const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
         EXPECT_EQ(run.exitCode, c.exitCode);
         const qsizetype status = run.out.indexOf("StatusText\t");
@@ -596,12 +606,12 @@ TEST(ZeloraOnce, ReportsEachFailureWithItsStatusAndExitCode)
 // still finishing while the process ends; the end must stay clean every time.
 TEST(ZeloraOnce, EndsCleanlyWhileTheCounterWorkerIsStillFinishing)
 {
-    QuoteFeed feed;
-    feed.goDown();
+    ScriptedServer site {counterReply()};
+    site.stopListening();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-        env.insert(QString::fromLatin1(host), feed.host());
+        env.insert(QString::fromLatin1(host), site.hostPort());
     for (int run = 1; run <= 25; ++run) {
         const ToolRun once = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
         ASSERT_EQ(once.exitCode, 1) << "run " << run << " ended abnormally";

@@ -1,7 +1,7 @@
 #include "fetch/http_client.h"
 
-#include "support/process_run.h"
-#include "support/scripted_server.h"
+#include "tests/support/process_run.h"
+#include "tests/support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -229,7 +229,7 @@ TEST(HttpClient, ReachesAnIPv6OnlyServer)
 // address the client chose, so a client that tried IPv6 first could not pass by falling back.
 // The name the test asks for must resolve to both 127.0.0.1 and ::1. Where the hosts file does not
 // give "localhost" both (a sandbox's minimal /etc/hosts), the test runs itself again in a private
-// mount namespace with a hosts file of its own bind-mounted over /etc/hosts; only the child sees it.
+// mount namespace, with a hosts file of its own bind-mounted over /etc/hosts for the child only.
 constexpr char kPrivateHostsVariable[] = "ZELORA_TEST_PRIVATE_HOSTS";
 constexpr char kBothName[] = "both.test";
 

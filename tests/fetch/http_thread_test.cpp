@@ -1,7 +1,7 @@
 #include "fetch/http_thread.h"
 
-#include "support/scripted_server.h"
-#include "support/stalled_listener.h"
+#include "tests/support/scripted_server.h"
+#include "tests/support/stalled_listener.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "fetch/refresh_cycle.h"
 
-#include "support/scripted_server.h"
+#include "tests/support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

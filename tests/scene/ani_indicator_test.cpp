@@ -1,4 +1,4 @@
-#include "scene_fixture.h"
+#include "tests/scene/scene_fixture.h"
 
 #include "scene/td2_ani_indicator.h"
 

@@ -1,6 +1,6 @@
 // The scene through Qt's accessibility layer: which objects show and how they are named, read and
 // placed, the press action, keyboard focus, and the events that report changes.
-#include "scene_fixture.h"
+#include "tests/scene/scene_fixture.h"
 
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_background.h"

@@ -1,6 +1,6 @@
 // What the scene does for the desktop around it: the window's mask with and without a
 // compositor, and the end of a drag that moved the window.
-#include "scene_fixture.h"
+#include "tests/scene/scene_fixture.h"
 
 #include "scene/alpha_region.h"
 

@@ -1,4 +1,4 @@
-#include "scene_fixture.h"
+#include "tests/scene/scene_fixture.h"
 
 #include "scene/alpha_region.h"
 #include "scene/td2_image.h"
@@ -262,7 +262,8 @@ TEST(SceneInputMask, TextChangesUpdateOnlyTheirPartYetMatchAFullRendering)
 {
     SceneWindow w;
     box(w.scene->root(), {10, 10, 30, 20}, Qt::black);
-    TD2Text *label = text(w.scene->root(), {0, 50, 120, 30}, QStringLiteral("Zelora Zelora"), TextAlign::Leading);
+    TD2Text *label = text(w.scene->root(), {0, 50, 120, 30}, QStringLiteral("Zelora Zelora"),
+                          TextAlign::Leading);
     w.show();
     QTest::qWait(20);
     for (const char *shown : {"Z", "", "Hata Oluştu", "=="}) {

@@ -1,5 +1,5 @@
 // The scene on a real X server, driven by a real pointer: what the offscreen platform cannot show.
-#include "scene_fixture.h"
+#include "tests/scene/scene_fixture.h"
 
 #include "scene/td2_bitmap_button.h"
 

@@ -1,4 +1,4 @@
-#include "process_run.h"
+#include "tests/support/process_run.h"
 
 #include <QProcess>
 #include <QTest>

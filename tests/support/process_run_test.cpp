@@ -1,6 +1,6 @@
 // The program runner must turn a hang, a crash or a missing program into a test failure, and pass
 // an ordinary exit with any status through with its output.
-#include "support/process_run.h"
+#include "tests/support/process_run.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/stalled_listener.h"
+#include "tests/support/stalled_listener.h"
 
 #include <cstdint>
 

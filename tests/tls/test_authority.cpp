@@ -1,4 +1,4 @@
-#include "tls/test_authority.h"
+#include "tests/tls/test_authority.h"
 
 #include <QFile>
 #include <QProcess>

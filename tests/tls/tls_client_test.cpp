@@ -3,9 +3,9 @@
 #include "fetch/http_client.h"
 #include "fetch/tls_session.h"
 
-#include "support/scripted_server.h"
-#include "tls/test_authority.h"
-#include "tls/tls_front.h"
+#include "tests/support/scripted_server.h"
+#include "tests/tls/test_authority.h"
+#include "tests/tls/tls_front.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tls/tls_front.h"
+#include "tests/tls/tls_front.h"
 
 #include <QFile>
 #include <QHostAddress>

@@ -4,7 +4,7 @@
 // the client sent inside TLS.
 #pragma once
 
-#include "tls/test_authority.h"
+#include "tests/tls/test_authority.h"
 
 #include <QSslCertificate>
 #include <QSslKey>

@@ -1,9 +1,9 @@
 // The zelora executable with https hosts: a whole --once over TLS with a private authority, and
 // the host forms it refuses before it sends anything.
-#include "support/process_run.h"
-#include "support/scripted_server.h"
-#include "tls/test_authority.h"
-#include "tls/tls_front.h"
+#include "tests/support/process_run.h"
+#include "tests/support/scripted_server.h"
+#include "tests/tls/test_authority.h"
+#include "tests/tls/tls_front.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "http_exchange.h"
+#include "tests/tools/http_exchange.h"
 #include "tools/demo_feed_routes.h"
 #include "tools/demo_http_server.h"
 #include "tools/demo_price_model.h"

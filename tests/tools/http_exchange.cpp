@@ -1,4 +1,4 @@
-#include "http_exchange.h"
+#include "tests/tools/http_exchange.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
