@@ -123,8 +123,28 @@ struct Bench
     }
 };
 
+// Callgrind's collection is a toggle. Keeping its state here lets each call name the state it
+// wants, so a stray call cannot invert the window and a run cut short by its deadline is not
+// collected on into the exit.
+class Collection
+{
+public:
+    void set(bool wanted)
+    {
+        if (wanted == m_on)
+            return;
+        CALLGRIND_TOGGLE_COLLECT;
+        m_on = wanted;
+    }
+
+private:
+    bool m_on = false;
+};
+
 // Under callgrind (--collect-atstart=no): one variant for `counted` frames, collected from the
-// eleventh on. Instructions do not care how busy the machine is.
+// end of the tenth frame's paint to the end of the last one's. Both ends sit at the same point of
+// a frame, so the window holds whole frame periods (timer, paint, flush to the X server, the idle
+// poll) and nothing of the warm-up or the exit. Instructions do not care how busy the machine is.
 int countUnderCallgrind(Bench &bench, std::vector<Variant> &variants, size_t chosen, int counted)
 {
     if (chosen >= variants.size() - 1) {
@@ -133,16 +153,17 @@ int countUnderCallgrind(Bench &bench, std::vector<Variant> &variants, size_t cho
     }
     variants[chosen].setUp();
     QEventLoop loop;
+    Collection collection;
     bench.frames = 0;
     bench.onFrame = [&] {
-        if (bench.frames == kSettleFrames || bench.frames == kSettleFrames + counted)
-            CALLGRIND_TOGGLE_COLLECT;
+        collection.set(bench.frames >= kSettleFrames && bench.frames < kSettleFrames + counted);
         if (bench.frames == kSettleFrames + counted)
             loop.quit();
     };
     // Generous: under callgrind a frame takes a hundred times its time.
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     loop.exec();
+    collection.set(false);
     bench.onFrame = nullptr;
     const int painted = bench.frames - kSettleFrames;
     std::printf("%s: %d frames counted\n", variants[chosen].name, painted);

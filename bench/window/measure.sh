@@ -56,28 +56,14 @@ echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); demo feed 
 # Translucent windows need a 24-bit screen; xvfb-run's default is 8-bit.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -e
-    probe=$1 widget=$2
+    probe=$1 widget=$2 per_frame=$3
     echo; echo "== Start to first painted frame and peak memory (bare and zelora alternate)"
     "$probe" first-frame --runs "${RUNS:-20}" --stay 3000
     echo; echo "== Busy indicator: CPU against repainting a 24x24 region at 30 fps"
     "$probe" indicator --seconds "${INDICATOR_SECONDS:-5}" --rounds "${INDICATOR_ROUNDS:-5}"
     if [ "${SKIP_CALLGRIND:-0}" != 1 ] && command -v valgrind >/dev/null; then
-        echo; echo "== Busy indicator under callgrind: main-thread instructions per frame, 60 frames"
-        for variant in 0 1 2; do
-            out=$(valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null \
-                "$probe" indicator --frames 60 --variant $variant 2>&1)
-            counted=$(sed -n "s/^\(.*\): \([0-9]*\) frames counted$/\2 \1/p" <<<"$out")
-            collected=$(sed -n "s/.*Collected : \([0-9]*\).*/\1/p" <<<"$out" | sort -n | tail -n 1)
-            echo "$variant $collected $counted"
-        done | awk "{ per = \$3 > 0 ? \$2 / \$3 : 0; if (NR == 1) first = per; else ratio[NR] = per > 0 ? first / per : 0
-                      frames[NR] = \$3; name = \$4; for (i = 5; i <= NF; ++i) name = name \" \" \$i
-                      printf \"  %-72s %8.0f instructions per frame\\n\", name, per }
-                    END { if (frames[1] == frames[2] && frames[1] == frames[3])
-                              printf \"like with like: each side drew %d frames\\n\", frames[1]
-                          else
-                              printf \"NOT like with like: %d, %d and %d frames\\n\", frames[1], frames[2], frames[3]
-                          printf \"ratio turning / repaint of the same region in the window: %.2f\\n\", ratio[2]
-                          printf \"ratio turning / repaint of a 24x24 region of the bare window: %.2f\\n\", ratio[3] }"
+        echo; echo "== Busy indicator under callgrind: main-thread instructions per frame"
+        "$per_frame" "$probe"
     fi
     echo; echo "== A whole refresh of a 300 KB page: main-thread CPU"
     "$probe" refresh --runs "${REFRESH_RUNS:-30}" --size 307200
@@ -87,7 +73,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         echo; echo "== Idle and refreshing CPU of the real binary over a minute (takes 65 s)"
         "$probe" idle "$widget"
     fi
-' _ "$probe" "$widget" 2>&1 | grep --line-buffered -v '^QStandardPaths: '
+' _ "$probe" "$widget" "$PWD/bench/window/instructions_per_frame.sh" 2>&1 | grep --line-buffered -v '^QStandardPaths: '
 
 echo
 echo "demo feed: $(grep -c ' -> ' "$feed_log") requests served"
