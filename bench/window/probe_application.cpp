@@ -4,6 +4,7 @@
 #include "bench/window/figures.h"
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,7 +12,9 @@ namespace zelora::probe {
 
 bool ProbeApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (!afterEvent)
+    // Other threads' events (a server's sockets) pass untouched: the depth and the CPU clock are
+    // the main thread's, and a shared depth raced on would lose counts for good.
+    if (!afterEvent || QThread::currentThread() != thread())
         return QApplication::notify(receiver, event);
     const QEvent::Type type = event->type(); // the event may be gone afterwards
     const int depth = m_depth++;

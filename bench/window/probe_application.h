@@ -21,7 +21,8 @@ class ProbeApplication : public QApplication
 public:
     using QApplication::QApplication;
 
-    // Called after an event returned from its receiver, with the main thread's CPU it took
+    // Called after an event of the main thread returned from its receiver (a single-shot timer's
+    // event deletes its receiver), with the main thread's CPU it took
     // (0 for nested events: their time is inside the outer one) and the nesting depth.
     std::function<void(QObject *, QEvent::Type, qint64 cpuNs, int depth)> afterEvent;
 

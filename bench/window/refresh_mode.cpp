@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelora::probe {
@@ -64,14 +65,20 @@ std::unique_ptr<ScriptedServer> pageServer(const std::string &page)
     return server;
 }
 
-// What the main thread spent an event on.
-const char *purpose(QObject *receiver, QEvent::Type type, const TZeloraForm &form)
+bool isRepaint(QEvent::Type type)
 {
-    if (type == QEvent::MetaCall && qobject_cast<THTTPThread *>(receiver))
+    return type == QEvent::UpdateRequest || type == QEvent::Paint || type == QEvent::Expose;
+}
+
+// What the main thread spent an event on. Known receivers are told apart by address only: an event
+// may have deleted its receiver by the time it is counted.
+const char *purpose(const QObject *receiver, QEvent::Type type, TZeloraForm &form)
+{
+    if (type == QEvent::MetaCall && receiver == form.refreshCycle().quoteWorker())
         return "completion (QuoteThreadDone: read page, update board)";
     if (type == QEvent::MetaCall && receiver == form.scene())
         return "input mask (whole scene rendered off-screen, alpha scanned)";
-    if (type == QEvent::UpdateRequest || type == QEvent::Paint || type == QEvent::Expose)
+    if (isRepaint(type))
         return "repaint";
     if (type == QEvent::Timer)
         return "timers (busy indicator frames)";
@@ -82,60 +89,132 @@ const char *purpose(QObject *receiver, QEvent::Type type, const TZeloraForm &for
 struct Refresh
 {
     std::map<std::string, qint64> spentNs;
+    const THTTPThread *worker = nullptr; // the quote request this refresh started
+    int completions = 0; // of that request, on the main thread
     int maskRenders = 0;
     int scenePaints = 0;
     bool completed = false;
+    bool paintPending = false; // a scene paint inside the outermost event now returning
     bool repainted = false;
+    int strays = 0; // work of its kind after its window had closed
     qint64 requestCpuNs = 0;
     qint64 cpuNs = 0;
     qint64 wallNs = 0;
+
+    // Its request, that request's one completion, the mask renders and the repaint after it, and
+    // nothing of it left for after the window.
+    bool whole() const { return worker && completions == 1 && completed && repainted && !strays; }
 };
 
-// Hooks the application so that every main-thread event of a refresh lands in `current`.
-void watchRefreshes(ProbeApplication &app, TZeloraForm &form, Refresh *&current,
-                    QEventLoop *&waiting)
+// Where the main thread's events go: into the refresh under way or, between refreshes, against the
+// one before as work its window missed.
+struct RefreshWatch
+{
+    Refresh *current = nullptr;
+    Refresh *previous = nullptr;
+    QEventLoop *waiting = nullptr;
+};
+
+// Work of a refresh's kind: the quote completion, a mask render or a paint of the scene.
+bool isRefreshWork(const QObject *receiver, QEvent::Type type, TZeloraForm &form)
+{
+    if (type == QEvent::MetaCall)
+        return receiver == form.refreshCycle().quoteWorker() || receiver == form.scene();
+    return type == QEvent::Paint && receiver == form.scene();
+}
+
+// A paint of the scene after the completion is the board's repaint once the outermost event it
+// came in returns, and only if that was a repaint: the mask render paints the scene off-screen.
+void followRepaint(Refresh &refresh, QEventLoop *waiting, const QObject *receiver,
+                   QEvent::Type type, int depth, const TZeloraForm &form)
+{
+    if (type == QEvent::Paint && receiver == form.scene()) {
+        ++refresh.scenePaints;
+        refresh.paintPending = refresh.completed;
+    }
+    if (depth != 0 || !std::exchange(refresh.paintPending, false))
+        return;
+    if (!isRepaint(type) || refresh.repainted)
+        return;
+    refresh.repainted = true;
+    // After the repaint in progress has flushed.
+    QTimer::singleShot(0, waiting, &QEventLoop::quit);
+}
+
+// Hooks the application so that every main-thread event of a refresh lands in `watch.current`.
+void watchRefreshes(ProbeApplication &app, TZeloraForm &form, RefreshWatch &watch)
 {
     app.afterEvent = [&](QObject *receiver, QEvent::Type type, qint64 cpuNs, int depth) {
-        if (!current)
+        if (!watch.current) {
+            if (watch.previous && isRefreshWork(receiver, type, form))
+                ++watch.previous->strays;
             return;
-        if (depth == 0)
-            current->spentNs[purpose(receiver, type, form)] += cpuNs;
-        if (depth == 0 && type == QEvent::MetaCall && receiver == form.scene())
-            ++current->maskRenders;
-        if (type != QEvent::Paint || receiver != form.scene())
-            return;
-        ++current->scenePaints;
-        if (current->completed && !current->repainted) {
-            current->repainted = true;
-            // After the repaint in progress has flushed.
-            QTimer::singleShot(0, waiting, &QEventLoop::quit);
         }
+        Refresh &refresh = *watch.current;
+        if (depth == 0)
+            refresh.spentNs[purpose(receiver, type, form)] += cpuNs;
+        if (depth == 0 && type == QEvent::MetaCall && receiver == refresh.worker)
+            ++refresh.completions;
+        if (depth == 0 && type == QEvent::MetaCall && receiver == form.scene())
+            ++refresh.maskRenders;
+        followRepaint(refresh, watch.waiting, receiver, type, depth, form);
     };
-    QObject::connect(&form.refreshCycle(), &RefreshCycle::quoteCompleted, [&current] {
-        if (current)
-            current->completed = true;
+    QObject::connect(&form.refreshCycle(), &RefreshCycle::quoteCompleted, [&watch] {
+        if (watch.current)
+            watch.current->completed = true;
+        else if (watch.previous)
+            ++watch.previous->strays;
     });
 }
 
 // "Güncelle" from the menu, then the event loop until the board has been repainted.
-Refresh refreshOnce(TZeloraForm &form, Refresh *&current, QEventLoop *&waiting)
+void refreshOnce(TZeloraForm &form, Refresh &refresh, RefreshWatch &watch)
 {
-    Refresh refresh;
     QEventLoop loop;
-    current = &refresh;
-    waiting = &loop;
+    watch.current = &refresh;
+    watch.waiting = &loop;
     // Generous: a loopback refresh takes milliseconds even on a busy machine.
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     const qint64 wall0 = monotonicNs();
     const qint64 cpu0 = threadCpuNs();
+    // An earlier quote request still running would leave this refresh without one of its own.
+    const THTTPThread *earlier = form.refreshCycle().quoteWorker();
+    const bool requests = !earlier || earlier->isTerminated();
     form.MenuItem2Click();
     refresh.requestCpuNs = threadCpuNs() - cpu0;
+    // The new worker may have the address of the one it replaced; it is the only one now.
+    if (requests)
+        refresh.worker = form.refreshCycle().quoteWorker();
     loop.exec();
     refresh.cpuNs = threadCpuNs() - cpu0;
     refresh.wallNs = monotonicNs() - wall0;
-    current = nullptr;
-    waiting = nullptr;
-    return refresh;
+    watch.current = nullptr;
+    watch.waiting = nullptr;
+    watch.previous = &refresh;
+}
+
+// Whether each refresh's window held that refresh whole, and what fell outside where not.
+void printWhole(const std::deque<Refresh> &refreshes)
+{
+    int partial = 0, noCompletion = 0, unpainted = 0, after = 0;
+    for (const Refresh &r : refreshes) {
+        partial += !r.whole();
+        noCompletion += !r.worker || r.completions != 1 || !r.completed;
+        unpainted += !r.repainted;
+        after += r.strays > 0;
+    }
+    if (!partial) {
+        std::printf("whole: each of the %zu windows held its own request, that request's one "
+                    "completion, the mask renders and the repaint after it, and none of it came "
+                    "later\n",
+                    refreshes.size());
+        return;
+    }
+    std::printf(
+        "NOT whole: %d of %zu refreshes (%d without their own one completion on the main "
+        "thread, %d not repainted after it, %d with work after their window); the rows above "
+        "are not one whole refresh each\n",
+        partial, refreshes.size(), noCompletion, unpainted, after);
 }
 
 struct RefreshSeries
@@ -201,13 +280,16 @@ int runRefresh(int argc, char **argv, const ProbeOptions &options)
     form->show();
     runEventLoopFor(1000);
 
-    Refresh *current = nullptr;
-    QEventLoop *waiting = nullptr;
-    watchRefreshes(app, *form, current, waiting);
+    RefreshWatch watch;
+    watchRefreshes(app, *form, watch);
+    std::deque<Refresh> refreshes; // stable addresses: later work is counted against its refresh
     RefreshSeries series;
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
-        const Refresh refresh = refreshOnce(*form, current, waiting);
+        Refresh &refresh = refreshes.emplace_back();
+        refreshOnce(*form, refresh, watch);
+        // What is left of this refresh runs here, outside every window, and counts against it.
+        runEventLoopFor(100);
         const QString status
             = QString::fromStdString(form->board().slot(BoardSlot::StatusText).text);
         if (!refresh.repainted || !status.startsWith(QStringLiteral("Son Güncelleme"))) {
@@ -216,7 +298,6 @@ int runRefresh(int argc, char **argv, const ProbeOptions &options)
             continue;
         }
         series.add(refresh);
-        runEventLoopFor(100);
     }
     app.afterEvent = nullptr;
 
@@ -224,6 +305,7 @@ int runRefresh(int argc, char **argv, const ProbeOptions &options)
                 "threads of its own\n",
                 page.size(), runs);
     series.print();
+    printWhole(refreshes);
     std::printf("requests served: %d\n", server->connectionCount());
     if (failures)
         std::printf("FAILED refreshes: %d\n", failures);
