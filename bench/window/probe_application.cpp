@@ -12,8 +12,8 @@ namespace zelora::probe {
 
 bool ProbeApplication::notify(QObject *receiver, QEvent *event)
 {
-    // Other threads' events (a server's sockets) pass untouched: the depth and the CPU clock are
-    // the main thread's, and a shared depth raced on would lose counts for good.
+    // Other threads' events (the fetch workers' sockets) pass untouched: the depth and the CPU
+    // clock are the main thread's, and a shared depth raced on would lose counts for good.
     if (!afterEvent || QThread::currentThread() != thread())
         return QApplication::notify(receiver, event);
     const QEvent::Type type = event->type(); // the event may be gone afterwards
