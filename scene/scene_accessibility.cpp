@@ -1,11 +1,7 @@
 #include "scene/scene_accessibility.h"
 
-#include "scene/td2_ani_indicator.h"
-#include "scene/td2_bitmap_button.h"
-#include "scene/td2_image.h"
-#include "scene/td2_label.h"
+#include "scene/td2_object.h"
 #include "scene/td2_scene.h"
-#include "scene/td2_text.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -17,15 +13,15 @@ namespace zelora {
 
 namespace {
 
-// Texts, buttons and the busy indicator always show; pictures and anything else only when they
-// have a name. The rest (the window's background, the root) is decoration, and its children stand
-// in its place.
+// Texts, buttons and the busy indicator always show; pictures and plain panes only when they have
+// a name. The rest (the window's background, the root) is decoration, and its children stand in
+// its place.
 bool isExposed(const TD2Object &object)
 {
     if (!object.parentObject())
         return false; // the root
-    if (qobject_cast<const TD2Text *>(&object) || qobject_cast<const TD2BitmapButton *>(&object)
-        || qobject_cast<const TD2AniIndicator *>(&object))
+    const QAccessible::Role role = object.accessibleRole();
+    if (role != QAccessible::Pane && role != QAccessible::Graphic)
         return true;
     return !object.accessibleName().isEmpty();
 }
@@ -88,45 +84,11 @@ int exposedIndexOf(const TD2Object &parent, const QAccessibleInterface *child)
     return object ? int(exposedChildren(parent).indexOf(object)) : -1;
 }
 
-// A symbol is read through its name (its hint); its characters would only be spelled out.
-bool hasReadableText(const TD2Object &object)
-{
-    const auto *text = qobject_cast<const TD2Text *>(&object);
-    return text && text->textRole() != TextRole::Symbol;
-}
-
-// A text's hint says what it shows ("Euro Alış"); a text without one is named by what it says,
-// as a label is.
 QString nameOf(const TD2Object &object)
 {
     if (!object.accessibleName().isEmpty())
         return object.accessibleName();
-    // A status line is followed by what it says; its hint adds detail, as a description.
-    if (const auto *text = qobject_cast<const TD2Text *>(&object);
-        text && text->textRole() == TextRole::Status)
-        return text->text();
-    if (!object.hint().isEmpty())
-        return object.hint();
-    if (const auto *text = qobject_cast<const TD2Text *>(&object))
-        return text->text();
-    return {};
-}
-
-QAccessible::Role roleOf(const TD2Object &object)
-{
-    if (qobject_cast<const TD2BitmapButton *>(&object))
-        return QAccessible::Button;
-    if (qobject_cast<const TD2AniIndicator *>(&object))
-        return QAccessible::Animation;
-    if (qobject_cast<const TD2Image *>(&object))
-        return QAccessible::Graphic;
-    if (const auto *label = qobject_cast<const TD2Label *>(&object);
-        label && label->isActivatable())
-        return QAccessible::Link;
-    if (const auto *text = qobject_cast<const TD2Text *>(&object))
-        return text->textRole() == TextRole::Status ? QAccessible::StatusBar
-                                                    : QAccessible::StaticText;
-    return QAccessible::Pane;
+    return object.accessibleNameFallback();
 }
 
 bool isOnScreen(const TD2Object &object)
@@ -146,12 +108,9 @@ QAccessible::State stateOf(const TD2Object &object)
         state.focusable = true;
         state.focused = scene && scene->hasFocus() && scene->focusObject() == &object;
     }
-    if (const auto *indicator = qobject_cast<const TD2AniIndicator *>(&object))
-        state.busy = shown && indicator->isEnabled();
-    if (const auto *button = qobject_cast<const TD2BitmapButton *>(&object))
-        state.pressed = button->state() == TD2BitmapButton::State::Pressed;
-    if (hasReadableText(object))
+    if (object.exposesText())
         state.readOnly = true;
+    object.addAccessibleStates(state, shown);
     return state;
 }
 
@@ -170,7 +129,7 @@ public:
             return nullptr;
         if (type == QAccessible::ActionInterface && !actionNames().isEmpty())
             return static_cast<QAccessibleActionInterface *>(this);
-        if (type == QAccessible::TextInterface && hasReadableText(*sceneObject()))
+        if (type == QAccessible::TextInterface && sceneObject()->exposesText())
             return static_cast<QAccessibleTextInterface *>(this);
         return nullptr;
     }
@@ -218,7 +177,7 @@ public:
             return {};
         if (t == QAccessible::Name)
             return nameOf(*sceneObject());
-        if (t == QAccessible::Description && roleOf(*sceneObject()) == QAccessible::StatusBar)
+        if (t == QAccessible::Description && role() == QAccessible::StatusBar)
             return sceneObject()->hint();
         return {};
     }
@@ -226,7 +185,7 @@ public:
     QRect rect() const override { return isValid() ? screenRect(*sceneObject()) : QRect(); }
     QAccessible::Role role() const override
     {
-        return isValid() ? roleOf(*sceneObject()) : QAccessible::NoRole;
+        return isValid() ? sceneObject()->accessibleRole() : QAccessible::NoRole;
     }
     QAccessible::State state() const override
     {
@@ -304,11 +263,7 @@ public:
 private:
     TD2Object *sceneObject() const { return static_cast<TD2Object *>(object()); }
 
-    QString currentText() const
-    {
-        const auto *text = isValid() ? qobject_cast<const TD2Text *>(sceneObject()) : nullptr;
-        return text ? text->text() : QString();
-    }
+    QString currentText() const { return isValid() ? sceneObject()->accessibleText() : QString(); }
 };
 
 // The scene widget holds the exposed objects in painting order.
@@ -377,15 +332,6 @@ void sendStateChange(TD2Object &object, const QAccessible::State &changed)
 
 } // namespace
 
-bool readsBefore(const TD2Object &a, const TD2Object &b)
-{
-    const QPointF pa = a.sceneRect().topLeft();
-    const QPointF pb = b.sceneRect().topLeft();
-    if (qRound(pa.y()) != qRound(pb.y()))
-        return pa.y() < pb.y();
-    return pa.x() < pb.x();
-}
-
 void installSceneAccessibility()
 {
     static const bool installed = [] {
@@ -403,17 +349,12 @@ void accessibleNameChanged(TD2Object &object)
     QAccessible::updateAccessibility(&event);
 }
 
-void accessibleTextChanged(TD2Text &text, const QString &oldText)
+void accessibleTextChanged(TD2Object &object, const QString &oldText)
 {
-    if (!isHeard(text))
+    if (!isHeard(object) || !object.exposesText())
         return;
-    if (hasReadableText(text)) {
-        QAccessibleTextUpdateEvent event(&text, 0, oldText, text.text());
-        QAccessible::updateAccessibility(&event);
-    }
-    if (text.accessibleName().isEmpty()
-        && (text.hint().isEmpty() || text.textRole() == TextRole::Status))
-        accessibleNameChanged(text); // named by its text
+    QAccessibleTextUpdateEvent event(&object, 0, oldText, object.accessibleText());
+    QAccessible::updateAccessibility(&event);
 }
 
 void accessibleVisibilityChanged(TD2Object &object)
@@ -425,17 +366,18 @@ void accessibleVisibilityChanged(TD2Object &object)
     QAccessible::updateAccessibility(&event);
     QAccessible::State changed;
     changed.invisible = true;
-    changed.busy = qobject_cast<TD2AniIndicator *>(&object) != nullptr;
+    // An animation is busy only while it is shown.
+    changed.busy = object.accessibleRole() == QAccessible::Animation;
     sendStateChange(object, changed);
 }
 
-void accessibleBusyChanged(TD2AniIndicator &indicator)
+void accessibleBusyChanged(TD2Object &object)
 {
-    if (!isHeard(indicator))
+    if (!isHeard(object))
         return;
     QAccessible::State changed;
     changed.busy = true;
-    sendStateChange(indicator, changed);
+    sendStateChange(object, changed);
 }
 
 void accessibleFocusChanged(TD2Object &object)

@@ -46,6 +46,11 @@ void TD2AniIndicator::setEnabled(bool enabled)
     accessibleBusyChanged(*this);
 }
 
+void TD2AniIndicator::addAccessibleStates(QAccessible::State &state, bool onScreen) const
+{
+    state.busy = onScreen && m_enabled;
+}
+
 void TD2AniIndicator::shownChanged()
 {
     syncTimer();

@@ -25,6 +25,10 @@ public:
     // The frame timer runs only while enabled and actually on screen.
     bool isAnimating() const { return m_timer.isActive(); }
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::Animation; }
+    // Busy while it turns on screen.
+    void addAccessibleStates(QAccessible::State &state, bool onScreen) const override;
+
 protected:
     void paint(QPainter &painter) const override;
     void shownChanged() override;

@@ -27,6 +27,11 @@ TD2BitmapButton::State TD2BitmapButton::state() const
     return State::Normal;
 }
 
+void TD2BitmapButton::addAccessibleStates(QAccessible::State &state, bool) const
+{
+    state.pressed = this->state() == State::Pressed;
+}
+
 void TD2BitmapButton::paint(QPainter &painter) const
 {
     m_pictures[int(state())].draw(painter, QRectF(QPointF(0, 0), geometry().size()));

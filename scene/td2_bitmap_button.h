@@ -21,6 +21,8 @@ public:
 
     void activate() override { emit clicked(); }
     bool isActivatable() const override { return true; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    void addAccessibleStates(QAccessible::State &state, bool onScreen) const override;
 
 signals:
     // Left button released over the button after a single press on it; a double click's second

@@ -19,6 +19,9 @@ public:
     QString picturePath() const { return m_path; }
     bool hasPicture() const { return !m_picture.isNull(); }
 
+    // Without an accessible name a picture is decoration, left out of the accessibility tree.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
+
 protected:
     void paint(QPainter &painter) const override;
 

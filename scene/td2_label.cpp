@@ -17,6 +17,11 @@ void TD2Label::activate()
         emit clicked();
 }
 
+QAccessible::Role TD2Label::accessibleRole() const
+{
+    return isActivatable() ? QAccessible::Link : TD2Text::accessibleRole();
+}
+
 void TD2Label::pointerEnter()
 {
     emit mouseEnter();

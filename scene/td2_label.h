@@ -18,6 +18,7 @@ public:
     // A label that takes the mouse is a link: Enter, Space and assistive technology click it too.
     void activate() override;
     bool isActivatable() const override { return hitTest(); }
+    QAccessible::Role accessibleRole() const override;
 
 signals:
     // Left button released over the label after a press on it.

@@ -116,6 +116,8 @@ QRectF TD2Object::paintBounds() const
     return QRectF(QPointF(0, 0), m_geometry.size());
 }
 
+void TD2Object::addAccessibleStates(QAccessible::State &, bool) const { }
+
 void TD2Object::mousePress(Qt::MouseButton, PressKind) { }
 
 void TD2Object::mouseDrag(bool) { }
@@ -127,6 +129,15 @@ void TD2Object::notifyShownChanged()
     shownChanged();
     for (TD2Object *child : std::as_const(m_children))
         child->notifyShownChanged();
+}
+
+bool readsBefore(const TD2Object &a, const TD2Object &b)
+{
+    const QPointF pa = a.sceneRect().topLeft();
+    const QPointF pb = b.sceneRect().topLeft();
+    if (qRound(pa.y()) != qRound(pb.y()))
+        return pa.y() < pb.y();
+    return pa.x() < pb.x();
 }
 
 } // namespace zelora

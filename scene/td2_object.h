@@ -2,6 +2,7 @@
 // parent.
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QMenu>
 #include <QObject>
@@ -76,6 +77,18 @@ public:
     // Repaints only what this object paints (its paint bounds), not the whole scene.
     void update();
 
+    // How assistive technology sees the object: each kind answers for itself.
+    virtual QAccessible::Role accessibleRole() const { return QAccessible::Pane; }
+    // Adds this kind's own states to those every object has (shown, focusable, focused).
+    // onScreen: the object is shown and so is its scene.
+    virtual void addAccessibleStates(QAccessible::State &state, bool onScreen) const;
+    // The words the object shows, and whether a screen reader reads them as text (rather than
+    // only through the object's name).
+    virtual QString accessibleText() const { return {}; }
+    virtual bool exposesText() const { return false; }
+    // What a screen reader calls the object while it has no accessible name: its hint.
+    virtual QString accessibleNameFallback() const { return m_hint; }
+
 protected:
     friend class TD2Scene;
 
@@ -112,5 +125,8 @@ private:
     QString m_accessibleName;
     bool m_focusable = false;
 };
+
+// Reading order, for screen readers and for Tab: top to bottom, then left to right.
+bool readsBefore(const TD2Object &a, const TD2Object &b);
 
 } // namespace zelora

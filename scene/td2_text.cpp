@@ -33,6 +33,22 @@ void TD2Text::setText(const QString &text)
     m_bounds = QRectF();
     updateShape();
     accessibleTextChanged(*this, old);
+    if (accessibleName().isEmpty() && (hint().isEmpty() || m_role == TextRole::Status))
+        accessibleNameChanged(*this); // named by its text
+}
+
+QAccessible::Role TD2Text::accessibleRole() const
+{
+    return m_role == TextRole::Status ? QAccessible::StatusBar : QAccessible::StaticText;
+}
+
+// A text's hint says what it shows ("Euro Alış"); a text without one is named by what it says, as
+// a label is. A status line is followed by what it says; its hint adds detail, as a description.
+QString TD2Text::accessibleNameFallback() const
+{
+    if (m_role == TextRole::Status || hint().isEmpty())
+        return m_text;
+    return hint();
 }
 
 void TD2Text::setFillColor(QRgb argb)
@@ -147,8 +163,8 @@ QRectF TD2Text::paintBounds() const
         const QRectF ink = m_text.isEmpty()
             ? QRectF()
             : QFontMetricsF(m_font).boundingRect(box, drawFlags(), m_text);
-        m_bounds
-            = box.united(ink).adjusted(-kBoundsMargin, -kBoundsMargin, kBoundsMargin, kBoundsMargin);
+        m_bounds = box.united(ink).adjusted(-kBoundsMargin, -kBoundsMargin, kBoundsMargin,
+                                            kBoundsMargin);
     }
     return m_bounds;
 }

@@ -50,6 +50,12 @@ public:
     void setTextRole(TextRole role) { m_role = role; }
     TextRole textRole() const { return m_role; }
 
+    QAccessible::Role accessibleRole() const override;
+    QString accessibleText() const override { return m_text; }
+    // A symbol is read through its name (its hint); its characters would only be spelled out.
+    bool exposesText() const override { return m_role != TextRole::Symbol; }
+    QString accessibleNameFallback() const override;
+
 protected:
     void paint(QPainter &painter) const override;
     QRectF paintBounds() const override;
