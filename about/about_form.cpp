@@ -2,6 +2,7 @@
 
 #include "fetch/host_setting.h"
 #include "resources/pictures.h"
+#include "scene/window_mover.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -42,6 +43,8 @@ TAboutForm::TAboutForm(const QString &siteHost, QWidget *parent)
     setModal(true);
     setFixedSize(kClientSize);
     ControlsScene->setGeometry(QRect(QPoint(0, 0), kClientSize));
+    // A drag on the ground moves the window; whoever opens it may hand such drags to the desktop.
+    ControlsScene->setWindowMover(std::make_unique<FollowPointer>(*this));
     setUpControls();
 
     connect(Label3, &TD2Label::clicked, this, &TAboutForm::Label3Click);

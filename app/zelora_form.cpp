@@ -11,11 +11,13 @@
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
+#include "scene/window_mover.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QWindow>
 
 namespace zelora {
 
@@ -25,6 +27,33 @@ QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// Carries out the drags on a window's ground. A Wayland client cannot place its own window: there
+// the compositor moves it. Elsewhere the window follows the pointer.
+class DesktopWindowMover : public WindowMover
+{
+public:
+    explicit DesktopWindowMover(QWidget &window)
+        : m_window(window)
+        , m_follow(window)
+    { }
+
+    bool startWindowMove() override
+    {
+        QWindow *handle = m_window.windowHandle();
+        if (!clientPlacesWindows() && handle) {
+            handle->startSystemMove();
+            return false;
+        }
+        return m_follow.startWindowMove();
+    }
+    void moveWindowBy(QPoint offset) override { m_follow.moveWindowBy(offset); }
+    bool finishWindowMove() override { return m_follow.finishWindowMove(); }
+
+private:
+    QWidget &m_window;
+    FollowPointer m_follow;
+};
 
 } // namespace
 
@@ -172,14 +201,15 @@ void TZeloraForm::LoadWindowPosition()
     }
 }
 
-// Keeps the window within reach of the pointer, saves where a drag leaves it, and drops the soft
-// edges while no compositor can blend them.
+// Keeps the window within reach of the pointer, moves it for drags on its ground and saves where
+// a drag leaves it, and drops the soft edges while no compositor can blend them.
 void TZeloraForm::followDesktop()
 {
     if (clientPlacesWindows()) {
         m_reachable = std::make_unique<ReachableWindow>(*this);
         m_reachable->keepReachable();
     }
+    ControlsScene->setWindowMover(std::make_unique<DesktopWindowMover>(*this));
     connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::windowDragged);
     m_compositor = CompositorWatcher::forWindow(*this);
     if (m_compositor) {
@@ -309,6 +339,7 @@ void TZeloraForm::MinimizeButtonClick()
 void TZeloraForm::AboutMenuItemClick()
 {
     TAboutForm about(m_endpoints.siteHost, this);
+    about.ControlsScene->setWindowMover(std::make_unique<DesktopWindowMover>(about));
     about.exec();
 }
 

@@ -91,6 +91,7 @@ public:
 
 protected:
     friend class TD2Scene;
+    friend class ScenePointer; // delivers the mouse
 
     // Paints in local coordinates: (0,0) is the object's top-left corner.
     virtual void paint(QPainter &painter) const;

@@ -1,7 +1,9 @@
-// The scene host: a widget that paints a tree of scene objects and applies the mouse rules to them.
+// The scene host: a widget that paints a tree of scene objects and keeps the window's input mask
+// to what it paints; its pointer and keyboard focus parts handle input.
 #pragma once
 
 #include "scene/td2_background.h"
+#include "scene/window_mover.h"
 
 #include <QImage>
 #include <QPointer>
@@ -10,6 +12,9 @@
 #include <memory>
 
 namespace zelora {
+
+class SceneFocus;
+class ScenePointer;
 
 // Whether a compositing manager blends the window with what lies below it.
 enum class Compositing { Present, Absent };
@@ -42,15 +47,21 @@ public:
     // The pixels (scene coordinates) that are shown and take input while transparency is on;
     // empty otherwise.
     QRegion inputMask() const { return m_inputMask; }
+    // Paints area (scene coordinates) again; shapeChanged: what is painted there may have changed
+    // its alpha, so the input mask is rendered there again too.
+    void updateArea(const QRect &area, bool shapeChanged);
 
     // The hit-testable object at pos, or nullptr where a press would drag the window.
     TD2Object *hitObjectAt(const QPointF &pos) const;
+    // Carries out what a drag on the ground asks of the window; without one such a press does
+    // nothing.
+    void setWindowMover(std::unique_ptr<WindowMover> mover);
     // Shown and its window not minimized: animations run only then.
     bool isOnScreen() const;
 
     // The object that has keyboard focus inside the scene (Tab, Enter, Space), or nullptr. Its
     // focus cue shows only after Tab was pressed, so nothing changes for mouse users.
-    TD2Object *focusObject() const { return m_focusObject; }
+    TD2Object *focusObject() const;
     void setFocusObject(TD2Object *object);
     // Focusable objects, shown, in reading order.
     QList<TD2Object *> focusChain() const;
@@ -82,10 +93,6 @@ private:
     void objectChanged(const TD2Object &object, const QRectF &sceneBounds, bool shapeChanged);
     void objectRemoved(const TD2Object &object);
     void paintFrame(QPainter &painter, const QRectF &dirty) const;
-    void press(QMouseEvent *event, PressKind kind);
-    void setHovered(TD2Object *object);
-    void showHint(const QPoint &pos, const QPoint &globalPos);
-    bool openMenuAt(const QPointF &pos, const QPoint &globalPos);
     // area: where the painted alpha may have changed, in scene coordinates; the whole scene when
     // left out.
     void scheduleMaskUpdate(const QRect &area = QRect());
@@ -93,9 +100,6 @@ private:
     int maskAlpha() const;
     QRegion renderAlphaRegion(const QRect &area) const;
     void notifyShownChanged();
-    void setFocusCueVisible(bool visible);
-    void updateFocusCue();
-    void paintFocusCue(QPainter &painter) const;
 
     std::unique_ptr<TD2Background> m_root;
     bool m_transparent = false;
@@ -105,17 +109,8 @@ private:
     bool m_maskPending = false;
     QRect m_maskDirty; // the part of m_inputMask that is stale
 
-    QPointer<TD2Object> m_hovered;
-    QPointer<TD2Object> m_grabber;
-    QPointer<TD2Object> m_focusObject;
-    bool m_focusCueVisible = false;
-    Qt::MouseButton m_grabButton = Qt::NoButton;
-
-    // Dragging the window by hand: where the press was and where the window was then.
-    bool m_dragging = false;
-    Qt::MouseButton m_dragButton = Qt::NoButton;
-    QPointF m_dragStartGlobal;
-    QPoint m_dragStartWindowPos;
+    std::unique_ptr<SceneFocus> m_focus;
+    std::unique_ptr<ScenePointer> m_pointer;
 };
 
 } // namespace zelora

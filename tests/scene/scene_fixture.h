@@ -30,6 +30,8 @@ public:
         scene = new TD2Scene(window.get());
         scene->resize(size);
         scene->setTransparency(transparent);
+        // Drags on the ground move the window, as in the program's windows on X11.
+        scene->setWindowMover(std::make_unique<FollowPointer>(*window));
     }
 
     void show()
