@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QtMath>
+#include <chrono>
 
 namespace zelora {
 
@@ -12,6 +13,12 @@ namespace {
 
 constexpr int kSpokeCount = 12;
 constexpr QRgb kSpokeGrey = 0xFFBABABA;
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 QColor spokeColor(qreal behindHead)
 {
@@ -25,13 +32,21 @@ QColor spokeColor(qreal behindHead)
 
 TD2AniIndicator::TD2AniIndicator(TD2Object *parent)
     : TD2Object(parent)
+    , m_clock(steadyMs)
+    , m_startMs(m_clock())
 {
     setHitTest(true);
     m_timer.setInterval(kFrameMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
-    m_clock.start();
     syncTimer();
+}
+
+void TD2AniIndicator::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_startMs = m_clock();
+    update();
 }
 
 void TD2AniIndicator::setEnabled(bool enabled)
@@ -40,7 +55,7 @@ void TD2AniIndicator::setEnabled(bool enabled)
         return;
     m_enabled = enabled;
     if (enabled)
-        m_clock.restart();
+        m_startMs = m_clock();
     update();
     syncTimer();
     accessibleBusyChanged(*this);
@@ -70,7 +85,7 @@ void TD2AniIndicator::syncTimer()
 
 qreal TD2AniIndicator::headPosition() const
 {
-    const qint64 elapsed = m_clock.elapsed() % kRevolutionMs;
+    const qint64 elapsed = (m_clock() - m_startMs) % kRevolutionMs;
     return qreal(elapsed) * kSpokeCount / kRevolutionMs;
 }
 

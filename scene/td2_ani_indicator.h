@@ -3,8 +3,8 @@
 
 #include "scene/td2_object.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 
 namespace zelora {
 
@@ -17,6 +17,9 @@ public:
     static constexpr int kRevolutionMs = 30 * 1000 / 36;
     static constexpr int kFrameMs = 33;
 
+    // Milliseconds on a steady clock: where the head stands follows it.
+    using Clock = std::function<qint64()>;
+
     // Hit-testable and enabled from the start.
     explicit TD2AniIndicator(TD2Object *parent);
 
@@ -24,6 +27,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     // The frame timer runs only while enabled and actually on screen.
     bool isAnimating() const { return m_timer.isActive(); }
+    // The clock the head follows; the head starts again from twelve o'clock.
+    void setClock(Clock clock);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Animation; }
     // Busy while it turns on screen.
@@ -40,7 +45,8 @@ private:
 
     bool m_enabled = true;
     QTimer m_timer;
-    QElapsedTimer m_clock;
+    Clock m_clock;
+    qint64 m_startMs = 0; // when the head was at twelve o'clock
 };
 
 } // namespace zelora

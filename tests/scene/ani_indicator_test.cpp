@@ -2,6 +2,7 @@
 
 #include "scene/td2_ani_indicator.h"
 
+#include <QElapsedTimer>
 #include <QtMath>
 
 namespace zelora {
@@ -56,43 +57,54 @@ TEST(AniIndicator, BlackHeadRunsClockwiseWithAFadingTail)
     SceneWindow w;
     auto *indicator = new TD2AniIndicator(w.scene->root());
     indicator->setGeometry({0, 0, 24, 24});
-    w.show();
+    qint64 now = 5000;
+    indicator->setClock([&now] { return now; });
 
-    const QImage before = w.scene->renderImage(4.0);
-    const int head = darkestSpoke(before);
-    EXPECT_LT(qGray(spokeMiddle(before, head)), 30);
-    // Behind the head (counter-clockwise) the spokes lighten step by step; ahead it is grey.
-    for (int behind = 1; behind < 11; ++behind) {
-        EXPECT_LT(qGray(spokeMiddle(before, (head - behind + 12) % 12)),
-                  qGray(spokeMiddle(before, (head - behind - 1 + 12) % 12)))
-            << "behind " << behind;
+    // Just past each twelfth of a turn the head stands on the next spoke, clockwise, and round.
+    for (int step = 0; step <= 14; ++step) {
+        SCOPED_TRACE(step);
+        now = 5000 + (step * TD2AniIndicator::kRevolutionMs + 11) / 12;
+        const QImage frame = w.scene->renderImage(4.0);
+        const int head = darkestSpoke(frame);
+        EXPECT_EQ(head, step % 12);
+        EXPECT_LT(qGray(spokeMiddle(frame, head)), 30);
+        // Behind the head (counter-clockwise) the spokes lighten step by step; ahead it is grey.
+        for (int behind = 1; behind < 11; ++behind) {
+            EXPECT_LT(qGray(spokeMiddle(frame, (head - behind + 12) % 12)),
+                      qGray(spokeMiddle(frame, (head - behind - 1 + 12) % 12)))
+                << "behind " << behind;
+        }
     }
 
-    // A quarter turn takes 208 ms; the head must have moved forward, clockwise.
-    QTest::qWait(TD2AniIndicator::kRevolutionMs / 4);
-    const int step = (darkestSpoke(w.scene->renderImage(4.0)) - head + 12) % 12;
-    EXPECT_GE(step, 2);
-    EXPECT_LE(step, 6);
+    // Enabled again, it starts over at twelve o'clock.
+    indicator->setEnabled(false);
+    now += TD2AniIndicator::kRevolutionMs / 2;
+    indicator->setEnabled(true);
+    EXPECT_EQ(darkestSpoke(w.scene->renderImage(4.0)), 0);
 }
 
-TEST(AniIndicator, RepaintsOnlyItsOwnRectangleAboutEvery33Ms)
+TEST(AniIndicator, RepaintsOnlyItsOwnRectangleAtMostEvery33Ms)
 {
     SceneWindow w(QSize(256, 180));
     auto *indicator = new TD2AniIndicator(w.scene->root());
     indicator->setGeometry({176, 6, 24, 24});
     w.show();
     test::PaintRecorder recorder(w.scene);
-    QTest::qWait(500);
+    QElapsedTimer elapsed;
+    elapsed.start();
 
-    EXPECT_GE(recorder.regions.size(), 8); // 15 expected; a loaded machine may drop a few
-    EXPECT_LE(recorder.regions.size(), 17);
+    // Frames keep coming, however busy the machine (eight take a quarter second when idle) ...
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.regions.size() >= 8, 30000);
+    // ... but never faster than one a frame time (one more for a paint under way at the start).
+    EXPECT_LE(recorder.regions.size(), elapsed.elapsed() / TD2AniIndicator::kFrameMs + 2);
     EXPECT_TRUE(QRect(175, 5, 26, 26).contains(recorder.united().boundingRect()));
     // Turning changes colours only, never the painted alpha: the input mask is left alone.
     EXPECT_EQ(recorder.queuedCalls, 0);
 
     // Hiding it does change the alpha, and the mask follows once.
     indicator->setVisible(false);
-    QTest::qWait(50);
+    QTRY_COMPARE(recorder.queuedCalls, 1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(recorder.queuedCalls, 1);
 }
 
@@ -135,7 +147,7 @@ TEST(AniIndicator, DisabledIndicatorPaintsNothingMore)
     indicator->setGeometry({10, 10, 24, 24});
     w.show();
     indicator->setEnabled(false);
-    QTest::qWait(30);
+    QCoreApplication::processEvents(); // its last picture, the grey one
     test::PaintRecorder recorder(w.scene);
     QTest::qWait(200);
     EXPECT_TRUE(recorder.regions.isEmpty());

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace zelora {
 namespace {
@@ -17,9 +18,12 @@ public:
     {
         if (event->type() == QEvent::MouseButtonPress)
             ++presses;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++releases;
         return false;
     }
     int presses = 0;
+    int releases = 0;
 };
 
 class SceneOnX11 : public ::testing::Test
@@ -40,14 +44,16 @@ protected:
         button->setPictures(red, red, red);
         w.scene->installEventFilter(&counter);
         w.show();
-        QTest::qWait(300); // the input mask reaches the server
+        QTRY_VERIFY(!w.scene->inputMask().isEmpty()
+                    && w.window->windowHandle()->mask() == w.scene->inputMask());
+        // A round trip to the X server: it has applied the mask before xdotool moves the pointer.
+        QGuiApplication::queryKeyboardModifiers();
     }
 
-    // Runs xdotool with screen coordinates, then lets the events arrive.
-    void pointer(const QStringList &arguments)
+    // Runs xdotool with screen coordinates; the caller waits for the events it expects.
+    static void pointer(const QStringList &arguments)
     {
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
-        QTest::qWait(300);
     }
 
     QStringList at(QPoint local) const
@@ -67,8 +73,10 @@ TEST_F(SceneOnX11, TransparentPixelsLetClicksThrough)
 {
     pointer(at({5, 5}) + QStringList {"click", "1"});
     pointer(at({100, 60}) + QStringList {"click", "1"});
-    EXPECT_EQ(counter.presses, 0);
+    // The server delivers in order: once the click on the panel is here, the ones before it would
+    // have been too.
     pointer(at({20, 20}) + QStringList {"click", "1"});
+    QTRY_COMPARE(counter.releases, 1);
     EXPECT_EQ(counter.presses, 1);
 }
 
@@ -76,6 +84,7 @@ TEST_F(SceneOnX11, DoubleClickOnAButtonClicksOnce)
 {
     QSignalSpy clicked(button, &TD2BitmapButton::clicked);
     pointer(at({70, 20}) + QStringList {"click", "--repeat", "2", "--delay", "60", "1"});
+    QTRY_COMPARE(counter.releases, 2);
     EXPECT_EQ(counter.presses, 1); // the second press comes as a double-click event
     EXPECT_EQ(clicked.count(), 1);
 }
@@ -84,8 +93,11 @@ TEST_F(SceneOnX11, DraggingThePanelMovesTheWindow)
 {
     const QPoint start = w.window->pos();
     pointer(at({20, 20}) + QStringList {"mousedown", "1"});
+    QTRY_COMPARE(counter.presses, 1);
     pointer({"mousemove_relative", "--", "15", "10"});
+    QTRY_COMPARE(w.window->pos(), start + QPoint(15, 10));
     pointer({"mousemove_relative", "--", "15", "10", "mouseup", "1"});
+    QTRY_COMPARE(counter.releases, 1);
     EXPECT_EQ(w.window->pos(), start + QPoint(30, 20));
     EXPECT_EQ(w.window->size(), QSize(120, 80));
 }
