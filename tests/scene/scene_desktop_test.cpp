@@ -1,8 +1,9 @@
 // What the scene does for the desktop around it: the window's mask with and without a
-// compositor, and the end of a drag that moved the window.
+// compositor, what a drag on the ground asks of the window, and the end of a drag that moved it.
 #include "tests/scene/scene_fixture.h"
 
 #include "scene/alpha_region.h"
+#include "scene/td2_bitmap_button.h"
 
 #include <QSignalSpy>
 #include <QWindow>
@@ -95,6 +96,96 @@ TEST(SceneDrag, ReportsTheEndOfADragThatMovedTheWindow)
         sendMouse(w.scene, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, end);
         EXPECT_EQ(dragged.count(), c.reports);
     }
+}
+
+// Notes what the scene asks of the window; follows: whether the scene is to follow the drag itself
+// (false: the desktop moves the window from the press on).
+class RecordingMover : public WindowMover
+{
+public:
+    RecordingMover(bool follows, QStringList &log)
+        : m_follows(follows)
+        , m_log(log)
+    { }
+    bool startWindowMove() override
+    {
+        m_log.append(QStringLiteral("start"));
+        return m_follows;
+    }
+    void moveWindowBy(QPoint offset) override
+    {
+        m_log.append(QStringLiteral("by %1,%2").arg(offset.x()).arg(offset.y()));
+    }
+    bool finishWindowMove() override
+    {
+        m_log.append(QStringLiteral("finish"));
+        return true;
+    }
+
+private:
+    bool m_follows;
+    QStringList &m_log;
+};
+
+TEST(SceneDrag, AsksTheWindowToMoveAndLeavesADragTheDesktopTookOver)
+{
+    SceneWindow w(QSize(120, 80));
+    box(w.scene->root(), {0, 0, 120, 80}, Qt::black);
+    auto *button = new TD2BitmapButton(w.scene->root());
+    button->setGeometry({90, 10, 20, 20});
+    w.show();
+    QSignalSpy dragged(w.scene, &TD2Scene::windowDragged);
+    QSignalSpy clicked(button, &TD2BitmapButton::clicked);
+    const QPoint at(30, 30);
+    const QPoint start = w.scene->mapToGlobal(at);
+    const QPoint onButton(100, 20);
+    const auto drag = [&] {
+        sendMouse(w.scene, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, start);
+        sendMouse(w.scene, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton,
+                  start + QPoint(5, 5));
+        sendMouse(w.scene, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton,
+                  start + QPoint(40, -10));
+    };
+    const auto release = [&] {
+        sendMouse(w.scene, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton,
+                  start + QPoint(40, -10));
+    };
+    const auto clickButton = [&] {
+        const QPoint global = w.scene->mapToGlobal(onButton);
+        sendMouse(w.scene, QEvent::MouseButtonPress, onButton, Qt::LeftButton, Qt::LeftButton,
+                  global);
+        sendMouse(w.scene, QEvent::MouseButtonRelease, onButton, Qt::LeftButton, Qt::NoButton,
+                  global);
+    };
+
+    QStringList log;
+    w.scene->setWindowMover(std::make_unique<RecordingMover>(true, log));
+    drag();
+    clickButton(); // one button at a time: the drag holds the pointer
+    release();
+    EXPECT_EQ(log, QStringList({"start", "by 5,5", "by 40,-10", "finish"}));
+    EXPECT_EQ(dragged.count(), 1);
+    EXPECT_EQ(clicked.count(), 0);
+
+    // The desktop moves the window and may keep the release: the next press is the scene's again.
+    log.clear();
+    w.scene->setWindowMover(std::make_unique<RecordingMover>(false, log));
+    drag();
+    clickButton();
+    EXPECT_EQ(log, QStringList({"start"}));
+    EXPECT_EQ(clicked.count(), 1);
+    release();
+    EXPECT_EQ(dragged.count(), 1);
+
+    // Without a mover, a press on the ground moves nothing and holds nothing.
+    w.scene->setWindowMover(nullptr);
+    const QPoint before = w.window->pos();
+    drag();
+    clickButton();
+    release();
+    EXPECT_EQ(w.window->pos(), before);
+    EXPECT_EQ(clicked.count(), 2);
+    EXPECT_EQ(dragged.count(), 1);
 }
 
 } // namespace
