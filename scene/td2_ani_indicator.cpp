@@ -1,7 +1,6 @@
 #include "scene/td2_ani_indicator.h"
 
 #include "scene/scene_accessibility.h"
-#include "scene/td2_scene.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -73,8 +72,7 @@ void TD2AniIndicator::shownChanged()
 
 void TD2AniIndicator::syncTimer()
 {
-    const TD2Scene *host = scene();
-    const bool onScreen = isShown() && host && host->isOnScreen();
+    const bool onScreen = isShown() && isSceneOnScreen();
     if (m_enabled && onScreen) {
         if (!m_timer.isActive())
             m_timer.start();

@@ -1,7 +1,5 @@
 #include "scene/td2_background.h"
 
-#include "scene/td2_scene.h"
-
 #include <QPainter>
 
 namespace zelora {
@@ -23,8 +21,7 @@ void TD2Background::paint(QPainter &painter) const
     if (!m_fill.isValid())
         return;
     // A transparent scene shows only its objects: the root's own rectangle stays out of the frame.
-    const TD2Scene *host = scene();
-    if (host && host->root() == this && host->transparency())
+    if (isTransparentSceneRoot())
         return;
     painter.fillRect(QRectF(QPointF(0, 0), geometry().size()), m_fill);
 }

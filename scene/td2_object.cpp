@@ -109,6 +109,17 @@ void TD2Object::updateShape()
         host->objectChanged(*this, paintBounds().translated(sceneRect().topLeft()), true);
 }
 
+bool TD2Object::isSceneOnScreen() const
+{
+    const TD2Scene *host = scene();
+    return host && host->isOnScreen();
+}
+
+bool TD2Object::isTransparentSceneRoot() const
+{
+    return m_rootScene && m_rootScene->transparency();
+}
+
 void TD2Object::paint(QPainter &) const { }
 
 QRectF TD2Object::paintBounds() const

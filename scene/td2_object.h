@@ -101,6 +101,10 @@ protected:
     void updateShape();
     // Called when isShown() or the scene's own visibility may have changed.
     virtual void shownChanged() { }
+    // The object's scene is shown and its window not minimized.
+    bool isSceneOnScreen() const;
+    // The object is the root of a scene with transparency on.
+    bool isTransparentSceneRoot() const;
 
     // Mouse, delivered by the scene to hit-testable objects only.
     virtual void pointerEnter() { }
