@@ -33,8 +33,7 @@ TEST(SceneCompositing, WithoutACompositorOnlyTheNearlyOpaqueBodyIsShown)
     w.show();
     const QRegion everything = QRegion(10, 10, 46, 30) + QRegion(10, 40, 40, 2);
     const QRegion body = QRegion(10, 10, 40, 30) + QRegion(10, 41, 40, 1);
-    QTest::qWait(20);
-    EXPECT_EQ(w.scene->inputMask(), everything);
+    QTRY_COMPARE(w.scene->inputMask(), everything);
 
     const struct
     {
@@ -49,8 +48,7 @@ TEST(SceneCompositing, WithoutACompositorOnlyTheNearlyOpaqueBodyIsShown)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
         w.scene->setCompositing(step.compositing);
-        QTest::qWait(20);
-        EXPECT_EQ(w.scene->inputMask(), step.mask);
+        QTRY_COMPARE(w.scene->inputMask(), step.mask);
         EXPECT_EQ(w.window->windowHandle()->mask(), step.mask);
     }
 
@@ -59,8 +57,7 @@ TEST(SceneCompositing, WithoutACompositorOnlyTheNearlyOpaqueBodyIsShown)
     QTest::qWait(20);
     EXPECT_EQ(w.scene->inputMask(), body);
     later->setFill(Qt::black);
-    QTest::qWait(20);
-    EXPECT_EQ(w.scene->inputMask(), body + QRegion(70, 50, 20, 20));
+    QTRY_COMPARE(w.scene->inputMask(), body + QRegion(70, 50, 20, 20));
     EXPECT_EQ(w.scene->inputMask(), alphaRegion(w.scene->renderImage(1.0), TD2Scene::kOpaqueAlpha));
 }
 

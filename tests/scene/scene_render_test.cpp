@@ -229,8 +229,7 @@ TEST(SceneRepaint, UnchangedValuesRepaintNothingAndChangesRepaintOnlyTheText)
     EXPECT_TRUE(recorder.regions.isEmpty());
 
     t->setText(QStringLiteral("38,1234"));
-    QTest::qWait(50);
-    ASSERT_FALSE(recorder.regions.isEmpty());
+    QTRY_VERIFY(!recorder.regions.isEmpty());
     const QRect repainted = recorder.united().boundingRect();
     EXPECT_TRUE(repainted.contains(QRect(56, 48, 80, 30)));
     EXPECT_LT(repainted.width() * repainted.height(), 256 * 180 / 4);
@@ -241,21 +240,17 @@ TEST(SceneInputMask, FollowsThePaintedAlpha)
     SceneWindow w;
     TD2Background *panel = box(w.scene->root(), {10, 10, 30, 20}, Qt::black);
     w.show();
-    QTest::qWait(20);
 
+    QTRY_COMPARE(w.window->windowHandle()->mask(), QRegion(10, 10, 30, 20));
     EXPECT_EQ(w.scene->inputMask(), QRegion(10, 10, 30, 20));
-    EXPECT_EQ(w.window->windowHandle()->mask(), QRegion(10, 10, 30, 20));
 
     panel->setGeometry({50, 40, 10, 10});
-    QTest::qWait(20);
-    EXPECT_EQ(w.window->windowHandle()->mask(), QRegion(50, 40, 10, 10));
+    QTRY_COMPARE(w.window->windowHandle()->mask(), QRegion(50, 40, 10, 10));
 
     // A text drawn over transparent pixels takes input where its glyphs are.
     text(w.scene->root(), {0, 50, 120, 30}, "Zelora", TextAlign::Leading);
-    QTest::qWait(20);
-    const QRegion mask = w.window->windowHandle()->mask();
-    EXPECT_TRUE(mask.intersects(QRect(0, 50, 120, 30)));
-    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    QTRY_VERIFY(w.window->windowHandle()->mask().intersects(QRect(0, 50, 120, 30)));
+    EXPECT_FALSE(w.window->windowHandle()->mask().contains(QPoint(0, 0)));
 }
 
 TEST(SceneInputMask, TextChangesUpdateOnlyTheirPartYetMatchAFullRendering)
@@ -265,12 +260,12 @@ TEST(SceneInputMask, TextChangesUpdateOnlyTheirPartYetMatchAFullRendering)
     TD2Text *label = text(w.scene->root(), {0, 50, 120, 30}, QStringLiteral("Zelora Zelora"),
                           TextAlign::Leading);
     w.show();
-    QTest::qWait(20);
+    QTRY_VERIFY(!w.scene->inputMask().isEmpty());
     for (const char *shown : {"Z", "", "Hata Oluştu", "=="}) {
         SCOPED_TRACE(shown);
         label->setText(QString::fromUtf8(shown));
-        QTest::qWait(20);
-        EXPECT_EQ(w.scene->inputMask(), alphaRegion(w.scene->renderImage(1.0)));
+        // Each text has a shape of its own, so the mask changes with every step.
+        QTRY_COMPARE(w.scene->inputMask(), alphaRegion(w.scene->renderImage(1.0)));
         EXPECT_EQ(w.window->windowHandle()->mask(), w.scene->inputMask());
     }
 }
