@@ -123,6 +123,8 @@ void TZeloraForm::buildScene()
             text->setFontPixelSize(row.fontPixelSize);
             text->setHorzAlign(row.align);
             text->setWordWrap(row.wordWrap);
+            if (row.fitRoom > 0)
+                text->setFitWidth(row.fitRoom);
             text->setTextRole(row.textRole);
             if (row.boardSlot)
                 m_boardTexts[size_t(*row.boardSlot)] = text;

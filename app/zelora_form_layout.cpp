@@ -11,6 +11,10 @@ namespace {
 using enum ObjectKind;
 
 constexpr qreal kPriceFont = 21;
+// The buy and sell columns stand 3 px apart. A price of four digits before the comma and two after
+// (gold in thousands of lira) fills its column at this size, and the two would read as one number;
+// such a price is drawn smaller, keeping as much room as a currency's price of six digits leaves.
+constexpr qreal kPriceRoom = 4;
 
 constexpr FormObjectRow image(const char *name, int x, int y, int size, const char *picture,
                               const char *accessibleName)
@@ -38,6 +42,14 @@ constexpr FormObjectRow boardText(const char *name, int x, int y, int width, Boa
             .align = align,
             .wordWrap = wordWrap,
             .boardSlot = slot};
+}
+
+constexpr FormObjectRow priceText(const char *name, int x, int y, BoardSlot slot,
+                                  bool wordWrap = true)
+{
+    FormObjectRow row = boardText(name, x, y, 80, slot, TextAlign::Leading, wordWrap);
+    row.fitRoom = kPriceRoom;
+    return row;
 }
 
 // A change indicator: a centred arrow or "=" whose hint says what it means.
@@ -71,13 +83,13 @@ const auto kLayout = std::to_array<FormObjectRow>({
      .fontPixelSize = kPriceFont,
      .fixedText = "Zelora",
      .fixedColor = 0xFFFFFFFF},
-    boardText("EurBuyText", 56, 48, 80, BoardSlot::EurBuyText, TextAlign::Leading),
-    boardText("EurSellText", 139, 48, 80, BoardSlot::EurSellText, TextAlign::Leading),
-    boardText("UsdBuyText", 56, 81, 80, BoardSlot::UsdBuyText, TextAlign::Leading),
-    boardText("UsdSellText", 139, 81, 80, BoardSlot::UsdSellText, TextAlign::Leading),
+    priceText("EurBuyText", 56, 48, BoardSlot::EurBuyText),
+    priceText("EurSellText", 139, 48, BoardSlot::EurSellText),
+    priceText("UsdBuyText", 56, 81, BoardSlot::UsdBuyText),
+    priceText("UsdSellText", 139, 81, BoardSlot::UsdSellText),
     symbolText("UsdSymbolText", 217, 81, BoardSlot::UsdSymbolText),
-    boardText("GoldBuyText", 56, 114, 80, BoardSlot::GoldBuyText, TextAlign::Leading, false),
-    boardText("GoldSellText", 139, 114, 80, BoardSlot::GoldSellText, TextAlign::Leading, false),
+    priceText("GoldBuyText", 56, 114, BoardSlot::GoldBuyText, false),
+    priceText("GoldSellText", 139, 114, BoardSlot::GoldSellText, false),
     symbolText("GoldSymbolText", 217, 114, BoardSlot::GoldSymbolText),
     {.name = "StatusText",
      .kind = Text,

@@ -29,6 +29,8 @@ struct FormObjectRow
     qreal fontPixelSize = 0;
     TextAlign align = TextAlign::Leading;
     bool wordWrap = true;
+    // Above zero: a text that leaves less room than this at its trailing side is drawn smaller.
+    qreal fitRoom = 0;
     TextRole textRole = TextRole::Plain;
     // A text bound to the quote board takes its text, colour and hint from the board; the others
     // show a fixed text in a fixed colour.

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 namespace zelora {
@@ -129,6 +130,29 @@ void TD2Text::setWordWrap(bool wrap)
     changeLayout();
 }
 
+void TD2Text::setFitWidth(qreal room)
+{
+    if (m_fitRoom == room)
+        return;
+    updateShape();
+    m_fitRoom = room;
+    changeLayout();
+}
+
+QFont TD2Text::drawFont() const
+{
+    if (!m_fitRoom || m_text.isEmpty())
+        return m_font;
+    const qreal available = geometry().width() - *m_fitRoom;
+    const qreal advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    if (advance <= available || available <= 0)
+        return m_font;
+    // Advances scale with the pixel size; the floor keeps rounding from leaving it a hair too wide.
+    QFont fitted = m_font;
+    fitted.setPixelSize(std::max(1, int(m_font.pixelSize() * available / advance)));
+    return fitted;
+}
+
 void TD2Text::changeLayout()
 {
     m_bounds = QRectF();
@@ -162,7 +186,7 @@ QRectF TD2Text::paintBounds() const
         m_boundsBox = box.size();
         const QRectF ink = m_text.isEmpty()
             ? QRectF()
-            : QFontMetricsF(m_font).boundingRect(box, drawFlags(), m_text);
+            : QFontMetricsF(drawFont()).boundingRect(box, drawFlags(), m_text);
         m_bounds = box.united(ink).adjusted(-kBoundsMargin, -kBoundsMargin, kBoundsMargin,
                                             kBoundsMargin);
     }
@@ -173,7 +197,7 @@ void TD2Text::paint(QPainter &painter) const
 {
     if (m_text.isEmpty())
         return;
-    painter.setFont(m_font);
+    painter.setFont(drawFont());
     painter.setPen(QColor::fromRgba(m_fillColor));
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.drawText(QRectF(QPointF(0, 0), geometry().size()), drawFlags(), m_text);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QRgb>
+#include <optional>
 
 namespace zelora {
 
@@ -46,6 +47,12 @@ public:
     // On by default.
     void setWordWrap(bool wrap);
     bool wordWrap() const { return m_wordWrap; }
+    // Off by default. On: a text that would leave less than `room` pixels of its box free on the
+    // trailing side is drawn in a smaller size that leaves exactly that, so that it never runs into
+    // what stands next to it; a text that fits keeps the font size asked for.
+    void setFitWidth(qreal room);
+    // The font the text is drawn in: font(), or a smaller one when the text must fit its box.
+    QFont drawFont() const;
 
     void setTextRole(TextRole role) { m_role = role; }
     TextRole textRole() const { return m_role; }
@@ -69,6 +76,7 @@ private:
     QFont m_font;
     TextAlign m_align = TextAlign::Leading;
     bool m_wordWrap = true;
+    std::optional<qreal> m_fitRoom; // set: shrink a text that leaves less room than this
     TextRole m_role = TextRole::Plain;
     mutable QRectF m_bounds; // cached paint bounds; null when stale
     mutable QSizeF m_boundsBox; // the box size m_bounds was measured for

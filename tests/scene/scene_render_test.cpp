@@ -114,6 +114,38 @@ TEST(SceneRender, TextWiderThanItsBoxIsNotCutOff)
     }
 }
 
+TEST(SceneRender, FittedTextShrinksOnlyWhenItLeavesTooLittleRoom)
+{
+    // A gold price in thousands fills an 80 px price column at 21 px; a currency's price leaves
+    // room.
+    const QRect box(20, 20, 80, 30);
+    constexpr qreal kRoom = 4;
+    const struct
+    {
+        const char *text;
+        bool shrinks;
+    } cases[] = {{"50,2675", false}, {"42,9813", false}, {"5.794,07", true}, {"12.345,67", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(scale);
+            SceneWindow w(QSize(200, 80));
+            TD2Text *price
+                = text(w.scene->root(), box, QString::fromUtf8(c.text), TextAlign::Leading);
+            price->setWordWrap(false);
+            price->setFitWidth(kRoom);
+            EXPECT_EQ(price->drawFont().pixelSize() < 21, c.shrinks);
+            const QImage frame = w.scene->renderImage(scale);
+            const QRect ink = paintedBox(frame);
+            ASSERT_FALSE(ink.isEmpty());
+            // The last painted device pixel stays left of the room kept free.
+            EXPECT_LE(ink.right() + 1, qRound((box.right() + 1 - kRoom) * scale) + 1)
+                << ink.right();
+            EXPECT_NEAR(ink.center().y(), box.center().y() * scale, 3 * scale);
+        }
+    }
+}
+
 TEST(SceneRender, WordWrapBreaksLinesInsideTheBox)
 {
     SceneWindow w(QSize(200, 120));
