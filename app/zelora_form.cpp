@@ -34,7 +34,7 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
               Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
     , m_endpoints(std::move(endpoints))
     , m_refresh(*this, m_endpoints)
-    , AppConfig(std::move(positionStore))
+    , m_positionStore(std::move(positionStore))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A desktop widget is rarely the active window; its hints must show all the same.
@@ -160,7 +160,8 @@ void TZeloraForm::FormDestroy()
 
 void TZeloraForm::LoadWindowPosition()
 {
-    const std::optional<QPoint> saved = AppConfig ? AppConfig->savedPosition() : std::nullopt;
+    const std::optional<QPoint> saved
+        = m_positionStore ? m_positionStore->savedPosition() : std::nullopt;
     if (saved && clientPlacesWindows()) {
         move(*saved);
         return;
@@ -199,14 +200,14 @@ void TZeloraForm::windowDragged()
 void TZeloraForm::SaveWindowPosition()
 {
     // A Wayland client's pos() is not where its window is; the saved place stays for X11.
-    if (AppConfig && clientPlacesWindows())
-        AppConfig->SaveWindowPosition(pos());
+    if (m_positionStore && clientPlacesWindows())
+        m_positionStore->SaveWindowPosition(pos());
 }
 
 void TZeloraForm::FlushSettings()
 {
-    if (AppConfig)
-        AppConfig->FlushSettings();
+    if (m_positionStore)
+        m_positionStore->FlushSettings();
 }
 
 void TZeloraForm::SessionEnding()
