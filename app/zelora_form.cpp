@@ -6,6 +6,7 @@
 #include "app/window_placement.h"
 #include "app/zelora_form_accessibility.h"
 #include "app/zelora_form_layout.h"
+#include "fetch/host_setting.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
@@ -138,7 +139,6 @@ void TZeloraForm::buildScene()
 
 void TZeloraForm::FormCreate()
 {
-    // The generator behind the quote URL's cache-busting number was seeded when m_refresh was made.
     // Only the name: a display name would be appended to every other window's title on X11.
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TZeloraForm::SessionEnding);
@@ -309,7 +309,10 @@ void TZeloraForm::MinimizeButtonClick()
 
 void TZeloraForm::AboutMenuItemClick()
 {
-    TAboutForm about(m_endpoints.siteHost, this);
+    const std::string site = m_endpoints.siteHost.toStdString();
+    TAboutForm about({QString::fromStdString(urlBase(site)),
+                      QString::fromStdString(std::string(authorityOf(site)))},
+                     this);
     about.exec();
 }
 
