@@ -1,6 +1,8 @@
 #include "fetch/http_client.h"
 
+#include "tests/support/http_replies.h"
 #include "tests/support/process_run.h"
+#include "tests/support/request_bytes.h"
 #include "tests/support/scripted_server.h"
 
 #include <QCoreApplication>
@@ -25,18 +27,12 @@ using namespace std::chrono_literals;
 using test::Reply;
 using test::ScriptedServer;
 
-const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
-                                  "Connection: keep-alive\r\n"
-                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+using test::kFixedHeaders;
 
-struct Result
-{
-    bool success;
-    int status;
-    std::string body;
-};
+using test::HttpOutcome;
+using test::ReplyEnd;
 
-Result fetch(const QString &url, std::chrono::milliseconds silence = 5s)
+HttpOutcome fetch(const QString &url, std::chrono::milliseconds silence = 5s)
 {
     HttpClient client;
     client.setSilenceLimit(silence);
@@ -64,91 +60,25 @@ TEST(HttpClient, SendsTheRequestBytesOnANewConnectionEachTime)
     EXPECT_EQ(server.requests(), expected);
 }
 
-TEST(HttpClient, FollowsTheOutcomeTableOverARealConnection)
+TEST(HttpClient, FollowsTheReplyTableOverARealConnection)
 {
-    const std::string ok = "HTTP/1.0 200 OK\r\n";
-    struct Row
-    {
-        const char *name;
-        Reply reply;
-        bool success;
-        int status;
-        std::string body;
-    };
-    const std::vector<Row> rows = {
-        {"content length",
-         {test::send(ok + "Content-Length: 5\r\n\r\nhelloEXTRA"), test::hold()},
-         true,
-         200,
-         "hello"},
-        {"not found",
-         {test::send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone")},
-         true,
-         404,
-         "gone"},
-        {"server error", {test::send("HTTP/1.1 500 Internal\r\n\r\noops")}, true, 500, "oops"},
-        {"redirect not followed",
-         {test::send(
-             "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved")},
-         true,
-         302,
-         "moved"},
-        {"100 continue",
-         {test::send("HTTP/1.1 100 Continue\r\n\r\n"), test::pause(50ms),
-          test::send(ok + "Content-Length: 2\r\n\r\nok")},
-         true,
-         200,
-         "ok"},
-        {"chunked, held open",
-         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"),
-          test::pause(50ms), test::send("2\r\nde\r\n0\r\n"), test::hold()},
-         true,
-         200,
-         "abcde"},
-        {"broken chunk",
-         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcdef\r\n0\r\n"),
-          test::hold()},
-         false,
-         200,
-         "abc"},
-        {"short body", {test::send(ok + "Content-Length: 10\r\n\r\nabc")}, false, 200, "abc"},
-        {"no status line",
-         {test::send("<html>plain</html>\r\nrest")},
-         true,
-         0,
-         "<html>plain</html>\r\nrest"},
-        {"until close", {test::send(ok + "\r\nall of it")}, true, 200, "all of it"},
-        {"reset ends a body until close",
-         {test::send(ok + "\r\nall of it"), test::pause(50ms), test::reset()},
-         true,
-         200,
-         "all of it"},
-        {"reset in the headers",
-         {test::send(ok + "Content-Type: text/html\r\n"), test::pause(50ms), test::reset()},
-         false,
-         200,
-         ""},
-        {"reset in a length body",
-         {test::send(ok + "Content-Length: 9\r\n\r\nabc"), test::pause(50ms), test::reset()},
-         false,
-         200,
-         "abc"},
-        {"closed in the headers", {test::send(ok + "Content-Type: text/html\r\n")}, false, 200, ""},
-        {"empty response", {}, false, 0, ""},
-    };
     QElapsedTimer clock;
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        ScriptedServer server(row.reply);
+    const auto check = [&clock](const char *name, const Reply &reply, bool silent,
+                                const HttpOutcome &expected) {
+        SCOPED_TRACE(name);
+        ScriptedServer server(reply);
         clock.start();
-        const auto result = fetch("http://" + server.hostPort() + "/altin/");
-        // A response that is complete (or broken) is decided without waiting for the server.
-        EXPECT_LT(clock.elapsed(), 3000);
-        EXPECT_EQ(result.success, row.success);
-        EXPECT_EQ(result.status, row.status);
-        EXPECT_EQ(result.body, row.body);
+        const auto result = fetch("http://" + server.hostPort() + "/altin/", silent ? 300ms : 5s);
+        // A response that is complete (or broken) is decided without waiting for the server; a
+        // silent one ends at the limit, not at the server's own cap of its hold.
+        EXPECT_LT(clock.elapsed(), silent ? 5000 : 3000);
+        EXPECT_EQ(result, expected);
         EXPECT_EQ(server.connectionCount(), 1);
-    }
+    };
+    for (const auto &row : test::httpReplyTable())
+        check(row.name, test::scriptOf(row), row.end == ReplyEnd::Silent, row.expected);
+    for (const auto &row : test::connectionReplyTable())
+        check(row.name, row.reply, false, row.expected);
 }
 
 TEST(HttpClient, SilenceLimitAppliesToEachWaitNotToTheWhole)
@@ -163,30 +93,6 @@ TEST(HttpClient, SilenceLimitAppliesToEachWaitNotToTheWhole)
     EXPECT_TRUE(slow.success);
     EXPECT_EQ(slow.body, body);
     EXPECT_GT(clock.elapsed(), 300); // longer than one limit in all
-
-    struct Row
-    {
-        const char *name;
-        Reply reply;
-        int status;
-    };
-    const std::vector<Row> silent = {
-        {"before the status line", {test::hold()}, 0},
-        {"in the headers", {test::send("HTTP/1.0 200 OK\r\n"), test::hold()}, 200},
-        {"in a body until close", {test::send(head + "part"), test::hold()}, 200},
-        {"in a length body",
-         {test::send("HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\npart"), test::hold()},
-         200},
-    };
-    for (const auto &row : silent) {
-        SCOPED_TRACE(row.name);
-        ScriptedServer server(row.reply);
-        clock.restart();
-        const auto result = fetch("http://" + server.hostPort() + "/", 300ms);
-        EXPECT_FALSE(result.success);
-        EXPECT_EQ(result.status, row.status);
-        EXPECT_LT(clock.elapsed(), 5000);
-    }
 }
 
 TEST(HttpClient, UnreachableServersGiveStatus500AndNoBody)
@@ -288,13 +194,13 @@ TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kPrivateHostsVariable), QStringLiteral("1"));
     // $0 is the hosts file, $1 this test program; both are passed as arguments, not spliced in.
-    const auto run = test::runProcess(
-        unshare,
-        {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("mount --bind \"$0\" /etc/hosts && exec \"$1\" "
-                        "--gtest_filter=HttpClient.PrefersIPv4WhenANameHasBoth"),
-         hostsPath, QCoreApplication::applicationFilePath()},
-        environment);
+    const auto run
+        = test::runProcess(unshare,
+                           {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("mount --bind \"$0\" /etc/hosts && exec \"$1\" "
+                                           "--gtest_filter=HttpClient.PrefersIPv4WhenANameHasBoth"),
+                            hostsPath, QCoreApplication::applicationFilePath()},
+                           environment);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("[       OK ] HttpClient.PrefersIPv4WhenANameHasBoth"))
