@@ -286,4 +286,23 @@ TEST_F(ZeloraFormTest, OpensCentredThenWhereItWasLeft)
     EXPECT_EQ(reopened->pos(), QPoint(100, 120));
 }
 
+// The session manager asks running programs to save before the session ends; the window saves
+// its position then, while it keeps running.
+TEST_F(ZeloraFormTest, EndOfTheSessionSavesThePosition)
+{
+    auto form = makeForm();
+    form->move(140, 60);
+    // The form answers the application's save request (disconnect tells whether it did).
+    EXPECT_TRUE(QObject::disconnect(qGuiApp, &QGuiApplication::commitDataRequest, form.get(),
+                                    &TZeloraForm::SessionEnding));
+    form->SessionEnding();
+    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                         "<config>\r\n"
+                         "  <window top=\"60\" left=\"140\"/>\r\n"
+                         "</config>\r\n"));
+}
+
 } // namespace

@@ -638,6 +638,27 @@ TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThe
     EXPECT_EQ(windowRect().topLeft(), moved);
 }
 
+// The about window runs a modal loop of its own; a termination signal still ends the program at
+// once, with the position saved, as it does when the board alone is open.
+TEST_F(ZeloraDesktop, TerminationSignalWhileTheAboutWindowIsOpenSavesAndExits)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QPoint moved = windowRect().topLeft() + QPoint(-60, 40);
+    x->drag(onWindow(kPanelBackground), onWindow(kPanelBackground) + QPoint(-60, 40));
+    parkPointer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowRect().topLeft() == moved; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(kEurBuy), MenuEntry::About));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !x->visibleWindowsNamed(QStringLiteral("^Zelora Hakkında$")).isEmpty(); },
+        kWaitMs));
+
+    zelora->terminate(); // SIGTERM
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(zelora->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zelora->exitCode(), 0);
+    EXPECT_EQ(savedSettings(), expectedSettings(moved));
+}
+
 // Run from a file of another name: the title and the settings path still say Zelora.
 TEST_F(ZeloraDesktop, CloseFromTheMenuSavesThePosition)
 {

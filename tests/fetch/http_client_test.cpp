@@ -1,4 +1,5 @@
 #include "fetch/http_client.h"
+#include "fetch/name_lookup.h"
 
 #include "tests/support/http_replies.h"
 #include "tests/support/process_run.h"
@@ -9,13 +10,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,18 +132,13 @@ TEST(HttpClient, ReachesAnIPv6OnlyServer)
 
 // One name, two loopback servers on the same port with different bodies: the body tells which
 // address the client chose, so a client that tried IPv6 first could not pass by falling back.
-// The name the test asks for must resolve to both 127.0.0.1 and ::1. Where the hosts file does not
-// give "localhost" both (a sandbox's minimal /etc/hosts), the test runs itself again in a private
-// mount namespace, with a hosts file of its own bind-mounted over /etc/hosts for the child only.
+// The name comes from a hosts file of the test's own that lists ::1 before 127.0.0.1: the test
+// runs itself again in a private mount namespace with that file bind-mounted over /etc/hosts, for
+// the child only. Where the process may not make the namespace or mount, it skips and says why.
 constexpr char kPrivateHostsVariable[] = "ZELORA_TEST_PRIVATE_HOSTS";
 constexpr char kBothName[] = "both.test";
-
-bool namesBoth(const QString &name)
-{
-    const auto addresses = QHostInfo::fromName(name).addresses();
-    return addresses.contains(QHostAddress(QHostAddress::LocalHost))
-        && addresses.contains(QHostAddress(QHostAddress::LocalHostIPv6));
-}
+// The child's exit status when the bind mount was refused.
+constexpr int kMayNotMount = 77;
 
 void expectIPv4Chosen(const QString &name)
 {
@@ -169,20 +163,24 @@ void expectIPv4Chosen(const QString &name)
 TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
 {
     if (qEnvironmentVariableIsSet(kPrivateHostsVariable)) {
-        // The child: its hosts file names ::1 first, so a client taking the first address fails.
-        ASSERT_TRUE(namesBoth(QString::fromLatin1(kBothName)))
+        // The child. The client's own lookup must see the private file: the name exists nowhere
+        // else.
+        const std::atomic<bool> notCancelled {false};
+        ASSERT_EQ(lookUpHost(QString::fromLatin1(kBothName), notCancelled),
+                  QHostAddress(QHostAddress::LocalHost))
             << "the private hosts file did not take effect";
         expectIPv4Chosen(QString::fromLatin1(kBothName));
         return;
     }
-    if (namesBoth(QStringLiteral("localhost"))) {
-        expectIPv4Chosen(QStringLiteral("localhost"));
-        return;
-    }
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (geteuid() != 0 || unshare.isEmpty())
-        GTEST_SKIP() << "\"localhost\" does not name both 127.0.0.1 and ::1 here, and a private "
-                        "hosts file needs root and unshare(1)";
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "a private hosts file needs unshare(1), which is not installed";
+    const auto probe = test::runProcess(unshare, {QStringLiteral("-m"), QStringLiteral("true")},
+                                        QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(probe.finished);
+    if (probe.exitCode != 0)
+        GTEST_SKIP() << "this process may not make a mount namespace for a private hosts file: "
+                     << probe.err.trimmed().toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString hostsPath = dir.filePath(QStringLiteral("hosts"));
@@ -197,11 +195,15 @@ TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
     const auto run
         = test::runProcess(unshare,
                            {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                            QStringLiteral("mount --bind \"$0\" /etc/hosts && exec \"$1\" "
-                                           "--gtest_filter=HttpClient.PrefersIPv4WhenANameHasBoth"),
+                            QStringLiteral("mount --bind \"$0\" /etc/hosts || exit %1; exec \"$1\" "
+                                           "--gtest_filter=HttpClient.PrefersIPv4WhenANameHasBoth")
+                                .arg(kMayNotMount),
                             hostsPath, QCoreApplication::applicationFilePath()},
                            environment);
     ASSERT_TRUE(run.finished);
+    if (run.exitCode == kMayNotMount)
+        GTEST_SKIP() << "this process may not mount a private hosts file: "
+                     << run.err.trimmed().toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("[       OK ] HttpClient.PrefersIPv4WhenANameHasBoth"))
         << run.out.toStdString();
