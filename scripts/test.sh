@@ -34,7 +34,7 @@ list_skips() {
             print "  " name ": " (reason == "" ? "(no reason given)" : reason)
             next
         }
-        grab { reason = reason (reason == "" ? "" : " ") $0 }
+        grab && NF { reason = reason (reason == "" ? "" : " ") $0 }
     ' "$log"
 }
 
