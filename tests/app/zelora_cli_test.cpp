@@ -17,7 +17,8 @@
 namespace {
 
 const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
-const QString kThreeQuotes = zelora::test::fixturePath(QStringLiteral("app/three_quotes.html"));
+const QString kThreeQuotesFixture = QStringLiteral("app/three_quotes.html");
+const QString kThreeQuotes = zelora::test::fixturePath(kThreeQuotesFixture);
 
 struct ZeloraRun
 {
@@ -72,10 +73,8 @@ TEST(ZeloraCli, ReadPagePrintsTheBoard)
 
 TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 {
-    QFile page(kThreeQuotes);
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const ZeloraRun fromStdin
-        = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {}, page.readAll());
+    const ZeloraRun fromStdin = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {},
+                                          zelora::test::fixture(kThreeQuotesFixture));
     EXPECT_EQ(fromStdin.exitCode, 0);
 
     const ZeloraRun unreadable = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {},
@@ -95,10 +94,9 @@ TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
 {
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
-    QFile page(kThreeQuotes);
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     server.route("/altin/",
-                 {zelora::test::send(zelora::test::okReply(page.readAll().toStdString()))});
+                 {zelora::test::send(
+                     zelora::test::okReply(zelora::test::fixtureText(kThreeQuotesFixture)))});
     const QProcessEnvironment env = zelora::test::withHosts({}, server.hostPort());
     const ZeloraRun ok = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
