@@ -17,9 +17,10 @@ inline constexpr const char *AboutVersionText = kZeloraVersion;
 // The maker's web site as the about window links to it.
 struct AboutLink
 {
-    QString
-        siteUrl; // "http://host[:port]" or "https://host[:port]"; the window adds "/?ref=zelora"
-    QString text; // what the link reads, "host[:port]"
+    // "http://host[:port]" or "https://host[:port]"; the window opens it with "/?ref=zelora".
+    QString siteUrl;
+    // What the link reads: "host[:port]".
+    QString text;
 };
 
 class TAboutForm : public QDialog
