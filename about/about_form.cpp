@@ -1,6 +1,5 @@
 #include "about/about_form.h"
 
-#include "fetch/host_setting.h"
 #include "resources/pictures.h"
 #include "scene/window_mover.h"
 
@@ -9,6 +8,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
+#include <utility>
 
 namespace zelora {
 
@@ -27,7 +27,7 @@ void placeLabel(TD2Label *label, const QRectF &box, const QString &text)
 
 } // namespace
 
-TAboutForm::TAboutForm(const QString &siteHost, QWidget *parent)
+TAboutForm::TAboutForm(AboutLink link, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::MSWindowsFixedSizeDialogHint)
@@ -37,7 +37,7 @@ TAboutForm::TAboutForm(const QString &siteHost, QWidget *parent)
     , Label1(new TD2Label(Root1))
     , VersionLabel(new TD2Label(Root1))
     , Label3(new TD2Label(Root1))
-    , FSiteHost(siteHost)
+    , m_link(std::move(link))
 {
     setWindowTitle(QStringLiteral("Zelora Hakkında"));
     setModal(true);
@@ -53,7 +53,7 @@ TAboutForm::TAboutForm(const QString &siteHost, QWidget *parent)
     FormCreate();
 }
 
-// The settings of the form description.
+// Place, look and text of every control; the version comes with FormCreate.
 void TAboutForm::setUpControls()
 {
     Root1->setGeometry(QRectF(QPointF(0, 0), kClientSize));
@@ -77,7 +77,7 @@ void TAboutForm::setUpControls()
     VersionLabel->setFontPixelSize(12);
     VersionLabel->setSubpixelAntialias(true);
 
-    placeLabel(Label3, QRectF(37, 134, 210, 15), siteName());
+    placeLabel(Label3, QRectF(37, 134, 210, 15), m_link.text);
     Label3->setFontPixelSize(12);
     Label3->setSubpixelAntialias(true);
     Label3->setHitTest(true);
@@ -91,21 +91,10 @@ void TAboutForm::FormCreate()
     VersionLabel->setText(QString::asprintf("Sürüm %s", AboutVersionText));
 }
 
-QUrl TAboutForm::siteUrl() const
-{
-    return QUrl(QString::fromStdString(urlBase(FSiteHost.toStdString()))
-                + QStringLiteral("/?ref=zelora"));
-}
-
-QString TAboutForm::siteName() const
-{
-    return QString::fromStdString(std::string(authorityOf(FSiteHost.toStdString())));
-}
-
 void TAboutForm::Label3Click()
 {
     // A browser that cannot be started is not reported.
-    QDesktopServices::openUrl(siteUrl());
+    QDesktopServices::openUrl(QUrl(m_link.siteUrl + QStringLiteral("/?ref=zelora")));
 }
 
 void TAboutForm::Label3MouseEnter()

@@ -7,23 +7,30 @@
 #include "zelora/version.h"
 
 #include <QDialog>
-#include <QUrl>
+#include <QString>
 
 namespace zelora {
 
 // Shown whatever version the program file itself carries.
 inline constexpr const char *AboutVersionText = kZeloraVersion;
 
+// The maker's web site as the about window links to it.
+struct AboutLink
+{
+    // "http://host[:port]" or "https://host[:port]"; the window opens it with "/?ref=zelora".
+    QString siteUrl;
+    // What the link reads: "host[:port]".
+    QString text;
+};
+
 class TAboutForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    // siteHost: [http:// or https://]host[:port] of the maker's web site; without its scheme it
-    // is also the link's text.
-    TAboutForm(const QString &siteHost, QWidget *parent);
+    TAboutForm(AboutLink link, QWidget *parent);
 
-    // The controls, as the form describes them; owned by the form.
+    // The controls, in painting order; owned by the window.
     TD2Scene *const ControlsScene;
     TD2Background *const Root1;
     TD2Image *const Image1;
@@ -41,11 +48,7 @@ private:
     void Label3MouseEnter();
     void Label3MouseLeave();
     void centreOnDesktop();
-    // The page Label3 opens.
-    QUrl siteUrl() const;
-    QString siteName() const;
-
-    QString FSiteHost;
+    AboutLink m_link;
 };
 
 } // namespace zelora

@@ -6,6 +6,7 @@
 #include "app/window_placement.h"
 #include "app/zelora_form_accessibility.h"
 #include "app/zelora_form_layout.h"
+#include "fetch/host_setting.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
@@ -63,7 +64,7 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
               Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
     , m_endpoints(std::move(endpoints))
     , m_refresh(*this, m_endpoints)
-    , AppConfig(std::move(positionStore))
+    , m_positionStore(std::move(positionStore))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A desktop widget is rarely the active window; its hints must show all the same.
@@ -169,7 +170,6 @@ void TZeloraForm::buildScene()
 
 void TZeloraForm::FormCreate()
 {
-    // The generator behind the quote URL's cache-busting number was seeded when m_refresh was made.
     // Only the name: a display name would be appended to every other window's title on X11.
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TZeloraForm::SessionEnding);
@@ -191,7 +191,8 @@ void TZeloraForm::FormDestroy()
 
 void TZeloraForm::LoadWindowPosition()
 {
-    const std::optional<QPoint> saved = AppConfig ? AppConfig->savedPosition() : std::nullopt;
+    const std::optional<QPoint> saved
+        = m_positionStore ? m_positionStore->savedPosition() : std::nullopt;
     if (saved && clientPlacesWindows()) {
         move(*saved);
         return;
@@ -231,14 +232,14 @@ void TZeloraForm::windowDragged()
 void TZeloraForm::SaveWindowPosition()
 {
     // A Wayland client's pos() is not where its window is; the saved place stays for X11.
-    if (AppConfig && clientPlacesWindows())
-        AppConfig->SaveWindowPosition(pos());
+    if (m_positionStore && clientPlacesWindows())
+        m_positionStore->SaveWindowPosition(pos());
 }
 
 void TZeloraForm::FlushSettings()
 {
-    if (AppConfig)
-        AppConfig->FlushSettings();
+    if (m_positionStore)
+        m_positionStore->FlushSettings();
 }
 
 void TZeloraForm::SessionEnding()
@@ -340,7 +341,10 @@ void TZeloraForm::MinimizeButtonClick()
 
 void TZeloraForm::AboutMenuItemClick()
 {
-    TAboutForm about(m_endpoints.siteHost, this);
+    const std::string site = m_endpoints.siteHost.toStdString();
+    TAboutForm about({QString::fromStdString(urlBase(site)),
+                      QString::fromStdString(std::string(authorityOf(site)))},
+                     this);
     about.ControlsScene->setWindowMover(std::make_unique<DesktopWindowMover>(about));
     about.exec();
 }

@@ -77,7 +77,7 @@ private:
     QuoteBoard m_board;
     QuoteFormats FFormats; // FDisplayFormat and FParseFormat, built once at creation
     RefreshCycle m_refresh;
-    std::unique_ptr<WindowPositionStore> AppConfig;
+    std::unique_ptr<WindowPositionStore> m_positionStore;
     std::unique_ptr<ReachableWindow> m_reachable;
     std::unique_ptr<CompositorWatcher> m_compositor;
 

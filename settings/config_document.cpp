@@ -38,9 +38,9 @@ bool attributeNameLess(QStringView a, QStringView b)
 }
 
 ConfigDocument::ConfigDocument(QList<ConfigElement> elements)
-    : FElements(std::move(elements))
+    : m_elements(std::move(elements))
 {
-    for (ConfigElement &element : FElements)
+    for (ConfigElement &element : m_elements)
         sortAttributes(element.attributes);
 }
 
@@ -50,9 +50,9 @@ std::optional<QString> ConfigDocument::value(QStringView path) const
     if (!parts)
         return std::nullopt;
     const auto element
-        = std::find_if(FElements.cbegin(), FElements.cend(),
+        = std::find_if(m_elements.cbegin(), m_elements.cend(),
                        [&](const ConfigElement &e) { return e.name == parts->element; });
-    if (element == FElements.cend())
+    if (element == m_elements.cend())
         return std::nullopt;
     for (const ConfigAttribute &attribute : element->attributes) {
         if (attribute.name == parts->attribute)
@@ -66,10 +66,11 @@ bool ConfigDocument::setValue(QStringView path, const QString &value)
     const auto parts = splitPath(path);
     if (!parts)
         return false;
-    auto element = std::find_if(FElements.begin(), FElements.end(),
+    auto element = std::find_if(m_elements.begin(), m_elements.end(),
                                 [&](const ConfigElement &e) { return e.name == parts->element; });
-    if (element == FElements.end())
-        element = FElements.insert(FElements.end(), ConfigElement {parts->element.toString(), {}});
+    if (element == m_elements.end())
+        element
+            = m_elements.insert(m_elements.end(), ConfigElement {parts->element.toString(), {}});
     QList<ConfigAttribute> &attributes = element->attributes;
     const auto position
         = std::find_if(attributes.begin(), attributes.end(), [&](const ConfigAttribute &a) {

@@ -33,7 +33,7 @@ public:
     ConfigDocument() = default;
     explicit ConfigDocument(QList<ConfigElement> elements);
 
-    const QList<ConfigElement> &elements() const { return FElements; }
+    const QList<ConfigElement> &elements() const { return m_elements; }
 
     std::optional<QString> value(QStringView path) const;
     // Returns whether the stored text changed; storing the same text again is no change. Adds the
@@ -43,7 +43,7 @@ public:
     friend bool operator==(const ConfigDocument &, const ConfigDocument &) = default;
 
 private:
-    QList<ConfigElement> FElements;
+    QList<ConfigElement> m_elements;
 };
 
 } // namespace zelora

@@ -20,33 +20,33 @@ WindowPositionStore::WindowPositionStore(const QString &directory)
 {
     // A directory that cannot be made shows up as a write failure at the first flush.
     QDir().mkpath(directory);
-    AppConfig.setRootName(QStringLiteral("config"));
-    if (!AppConfig.setFilename(QDir(directory).filePath(settingsFileName()))) {
-        FKeepUnreadableFile = true;
-        report(AppConfig.lastError());
+    m_config.setRootName(QStringLiteral("config"));
+    if (!m_config.setFilename(QDir(directory).filePath(settingsFileName()))) {
+        m_keepUnreadableFile = true;
+        report(m_config.lastError());
     }
 }
 
 std::optional<QPoint> WindowPositionStore::savedPosition() const
 {
-    const int left = AppConfig.getValue(kLeftPath, kNoPosition);
+    const int left = m_config.getValue(kLeftPath, kNoPosition);
     if (left == kNoPosition)
         return std::nullopt;
-    return QPoint(left, AppConfig.getValue(kTopPath, 0));
+    return QPoint(left, m_config.getValue(kTopPath, 0));
 }
 
 void WindowPositionStore::SaveWindowPosition(QPoint topLeft)
 {
-    AppConfig.setValue(kLeftPath, topLeft.x());
-    AppConfig.setValue(kTopPath, topLeft.y());
+    m_config.setValue(kLeftPath, topLeft.x());
+    m_config.setValue(kTopPath, topLeft.y());
 }
 
 bool WindowPositionStore::FlushSettings()
 {
-    if (FKeepUnreadableFile && !keepUnreadableFile())
+    if (m_keepUnreadableFile && !keepUnreadableFile())
         return false;
-    if (!AppConfig.flush()) {
-        report(AppConfig.lastError());
+    if (!m_config.flush()) {
+        report(m_config.lastError());
         return false;
     }
     return true;
@@ -64,13 +64,13 @@ bool WindowPositionStore::keepUnreadableFile()
             return false;
         }
     }
-    FKeepUnreadableFile = false;
+    m_keepUnreadableFile = false;
     return true;
 }
 
 void WindowPositionStore::report(const QString &message)
 {
-    FLastError = message;
+    m_lastError = message;
     std::fprintf(stderr, "%s\n", qUtf8Printable(message));
     std::fflush(stderr);
 }

@@ -26,18 +26,18 @@ public:
     // run always writes. On failure: false, one line on stderr, lastError() set; never throws.
     bool FlushSettings();
 
-    QString filePath() const { return AppConfig.filename(); }
+    QString filePath() const { return m_config.filename(); }
     QString badFilePath() const { return filePath() + QStringLiteral(".bad"); }
     // The message of the latest read or write failure, empty when there was none.
-    QString lastError() const { return FLastError; }
+    QString lastError() const { return m_lastError; }
 
 private:
     bool keepUnreadableFile();
     void report(const QString &message);
 
-    XmlConfig AppConfig;
-    bool FKeepUnreadableFile = false;
-    QString FLastError;
+    XmlConfig m_config;
+    bool m_keepUnreadableFile = false;
+    QString m_lastError;
 };
 
 } // namespace zelora

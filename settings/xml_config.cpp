@@ -43,17 +43,17 @@ QString unableToCreateFileMessage(const QString &fileName)
 
 void XmlConfig::setRootName(const QString &name)
 {
-    if (name == FRootName)
+    if (name == m_rootName)
         return;
-    FRootName = name;
-    FModified = true;
+    m_rootName = name;
+    m_modified = true;
 }
 
 bool XmlConfig::setFilename(const QString &fileName)
 {
-    FFilename = fileName;
-    FDocument = ConfigDocument();
-    FLastError.clear();
+    m_filename = fileName;
+    m_document = ConfigDocument();
+    m_lastError.clear();
 
     const QFileInfo info(fileName);
     if (!info.exists())
@@ -66,12 +66,12 @@ bool XmlConfig::setFilename(const QString &fileName)
         return fail(cannotRead(fileName, file.errorString()));
     const QByteArray bytes = file.read(kMaximumFileSize + 1);
     if (bytes.size() > kMaximumFileSize)
-        return fail(cannotRead(fileName,
-                               u"larger than "_s + QString::number(kMaximumFileSize) + u" bytes"_s));
+        return fail(cannotRead(
+            fileName, u"larger than "_s + QString::number(kMaximumFileSize) + u" bytes"_s));
     if (file.error() != QFileDevice::NoError)
         return fail(cannotRead(fileName, file.errorString()));
 
-    ConfigReadResult result = readConfig(bytes, FRootName);
+    ConfigReadResult result = readConfig(bytes, m_rootName);
     switch (result.status) {
     case ConfigReadResult::Status::Malformed:
         return fail(readErrorMessage(fileName, result));
@@ -80,13 +80,13 @@ bool XmlConfig::setFilename(const QString &fileName)
     case ConfigReadResult::Status::Ok:
         break;
     }
-    FDocument = std::move(result.document);
+    m_document = std::move(result.document);
     return true;
 }
 
 int XmlConfig::getValue(QStringView path, int defaultValue) const
 {
-    const std::optional<QString> text = FDocument.value(path);
+    const std::optional<QString> text = m_document.value(path);
     if (!text)
         return defaultValue;
     return parseConfigInteger(*text).value_or(defaultValue);
@@ -94,7 +94,7 @@ int XmlConfig::getValue(QStringView path, int defaultValue) const
 
 QString XmlConfig::getValue(QStringView path, const QString &defaultValue) const
 {
-    return FDocument.value(path).value_or(defaultValue);
+    return m_document.value(path).value_or(defaultValue);
 }
 
 void XmlConfig::setValue(QStringView path, int value)
@@ -104,28 +104,28 @@ void XmlConfig::setValue(QStringView path, int value)
 
 void XmlConfig::setValue(QStringView path, const QString &value)
 {
-    if (FDocument.setValue(path, value))
-        FModified = true;
+    if (m_document.setValue(path, value))
+        m_modified = true;
 }
 
 bool XmlConfig::flush()
 {
-    if (!FModified || FFilename.isEmpty())
+    if (!m_modified || m_filename.isEmpty())
         return true;
-    QSaveFile file(FFilename);
+    QSaveFile file(m_filename);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(unableToCreateFileMessage(FFilename));
-    file.write(writeConfig(FRootName, FDocument));
+        return fail(unableToCreateFileMessage(m_filename));
+    file.write(writeConfig(m_rootName, m_document));
     if (!file.commit())
-        return fail(unableToCreateFileMessage(FFilename));
-    FModified = false;
-    FLastError.clear();
+        return fail(unableToCreateFileMessage(m_filename));
+    m_modified = false;
+    m_lastError.clear();
     return true;
 }
 
 bool XmlConfig::fail(const QString &message)
 {
-    FLastError = message;
+    m_lastError = message;
     return false;
 }
 

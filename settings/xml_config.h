@@ -18,11 +18,11 @@ public:
     // Files larger than this are not read: the settings file holds a few lines.
     static constexpr qint64 kMaximumFileSize = 1024 * 1024;
 
-    QString rootName() const { return FRootName; }
+    QString rootName() const { return m_rootName; }
     // Assigning a different root name counts as a change, so the next flush writes.
     void setRootName(const QString &name);
 
-    QString filename() const { return FFilename; }
+    QString filename() const { return m_filename; }
     // Reads the file when it exists; a missing file gives an empty document. Returns false when the
     // file cannot be read, is not well-formed or has another root than rootName(); the document is
     // then empty and lastError() says why, in one of the forms
@@ -38,24 +38,24 @@ public:
     void setValue(QStringView path, int value);
     void setValue(QStringView path, const QString &value);
 
-    bool isModified() const { return FModified; }
-    const ConfigDocument &document() const { return FDocument; }
+    bool isModified() const { return m_modified; }
+    const ConfigDocument &document() const { return m_document; }
 
     // Replaces the file atomically when anything changed since the last successful flush. Returns
     // false, with lastError() "Unable to create file \"<name>\"", when it cannot be written; the
     // previous file is then untouched and the changes stay pending.
     bool flush();
 
-    QString lastError() const { return FLastError; }
+    QString lastError() const { return m_lastError; }
 
 private:
     bool fail(const QString &message);
 
-    QString FRootName;
-    QString FFilename;
-    ConfigDocument FDocument;
-    bool FModified = false;
-    QString FLastError;
+    QString m_rootName;
+    QString m_filename;
+    ConfigDocument m_document;
+    bool m_modified = false;
+    QString m_lastError;
 };
 
 } // namespace zelora

@@ -150,9 +150,7 @@ int runFirstFrameChild(int argc, char **argv, const ProbeOptions &options)
     app.afterEvent = nullptr;
     if (launched)
         printOwnUsage(quoteDone);
-    // A counter request may still run; the figures are out, so leave without tearing Qt down.
-    std::fflush(stdout);
-    std::_Exit(status);
+    return status;
 }
 
 int runFirstFrame(int argc, char **argv, const ProbeOptions &options)

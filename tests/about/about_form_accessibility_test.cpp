@@ -1,9 +1,9 @@
 // The about window for a screen reader and a keyboard: its texts and link in the accessibility
 // tree, and the link reached with Tab and opened with Enter or Space.
 #include "about/about_form.h"
+#include "tests/support/url_recorder.h"
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -11,27 +11,14 @@
 namespace zelora {
 namespace {
 
-// Receives what QDesktopServices would have handed to the browser.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 TEST(AboutFormAccessibility, TextsLogoAndLinkAreInTheTree)
 {
-    TAboutForm form(QStringLiteral("site.example:8080"), nullptr);
+    TAboutForm form(
+        {QStringLiteral("http://site.example:8080"), QStringLiteral("site.example:8080")}, nullptr);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QAccessibleInterface *scene = QAccessible::queryAccessibleInterface(form.ControlsScene);
+    const QByteArray version = QByteArray("Sürüm ") + kZeloraVersion;
     struct Expected
     {
         QAccessible::Role role;
@@ -41,7 +28,7 @@ TEST(AboutFormAccessibility, TextsLogoAndLinkAreInTheTree)
     const Expected expected[] = {
         {QAccessible::Graphic, "Zelora logosu", nullptr},
         {QAccessible::StaticText, "Zelora", "Z e l o r a"},
-        {QAccessible::StaticText, "Sürüm 6.0", "Sürüm 6.0"},
+        {QAccessible::StaticText, version.constData(), version.constData()},
         {QAccessible::Link, "site.example:8080", "site.example:8080"},
     };
     ASSERT_EQ(scene->childCount(), int(std::size(expected)));
@@ -61,13 +48,14 @@ TEST(AboutFormAccessibility, TextsLogoAndLinkAreInTheTree)
 
 TEST(AboutFormAccessibility, TabReachesTheLinkAndEnterOrSpaceOpensIt)
 {
-    OpenedUrls opened;
-    TAboutForm form(QStringLiteral("site.example:8080"), nullptr);
+    test::UrlRecorder opened;
+    TAboutForm form(
+        {QStringLiteral("http://site.example:8080"), QStringLiteral("site.example:8080")}, nullptr);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_EQ(QApplication::focusWidget(), form.ControlsScene);
     QTest::keyClick(form.ControlsScene, Qt::Key_Return);
-    EXPECT_TRUE(opened.urls.isEmpty()) << "nothing is opened before the link has focus";
+    EXPECT_TRUE(opened.opened.isEmpty()) << "nothing is opened before the link has focus";
 
     QTest::keyClick(form.ControlsScene, Qt::Key_Tab);
     EXPECT_EQ(form.ControlsScene->focusObject(), form.Label3);
@@ -75,11 +63,9 @@ TEST(AboutFormAccessibility, TabReachesTheLinkAndEnterOrSpaceOpensIt)
     QTest::keyClick(form.ControlsScene, Qt::Key_Return);
     QTest::keyClick(form.ControlsScene, Qt::Key_Space);
     const QUrl site(QStringLiteral("http://site.example:8080/?ref=zelora"));
-    EXPECT_EQ(opened.urls, (QList<QUrl> {site, site}));
+    EXPECT_EQ(opened.opened, (QList<QUrl> {site, site}));
     EXPECT_TRUE(form.isVisible()) << "the about window stays open";
 }
 
 } // namespace
 } // namespace zelora
-
-#include "about_form_accessibility_test.moc"

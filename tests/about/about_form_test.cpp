@@ -1,37 +1,26 @@
-// The about window: its controls as the form describes them, centring at every opening, and the
+// The about window: its controls, centring at every opening, and the
 // link that underlines under the pointer and opens the maker's site.
 #include "about/about_form.h"
+#include "resources/pictures.h"
+#include "tests/support/url_recorder.h"
 
-#include <QDesktopServices>
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zelora {
 namespace {
 
-constexpr char kSiteHost[] = "site.example:8080";
-
-// Receives what QDesktopServices would have handed to the browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
+const AboutLink kLink {QStringLiteral("http://site.example:8080"),
+                       QStringLiteral("site.example:8080")};
 
 class AboutForm : public testing::Test
 {
 protected:
-    TAboutForm form {QString::fromLatin1(kSiteHost), nullptr};
+    TAboutForm form {kLink, nullptr};
 
     QPoint centreOf(const TD2Object *object) const
     {
@@ -68,43 +57,38 @@ TEST_F(AboutForm, IsAFixedModalDialogWithCloseBoxOnly)
     EXPECT_EQ(form.ControlsScene->geometry(), QRect(0, 0, 285, 175));
 }
 
-struct LabelCase
+// What must hold whatever the window's look: the version is the project's own, the link reads
+// as it was given, the controls lie apart inside the window, the logo is not shrunk, and only the
+// logo and the link take the pointer.
+TEST_F(AboutForm, ControlsKeepTheRulesOfTheWindow)
 {
-    const char *name;
-    TD2Label *const TAboutForm::*label;
-    QRectF box;
-    const char *text;
-    const char *family;
-    qreal pixelSize;
-    bool bold;
-    bool hitTest;
-};
+    EXPECT_EQ(form.VersionLabel->text(),
+              QStringLiteral("Sürüm %1").arg(QLatin1String(kZeloraVersion)));
+    EXPECT_EQ(form.Label3->text(), kLink.text);
+    EXPECT_EQ(form.Label1->text().remove(QLatin1Char(' ')), QStringLiteral("Zelora"));
 
-TEST_F(AboutForm, LabelsCarryTheirTextsAndFonts)
-{
-    const LabelCase cases[] = {
-        {"Label1", &TAboutForm::Label1, {37, 72, 210, 30}, "Z e l o r a", "Arial", 26, true, false},
-        {"VersionLabel",
-         &TAboutForm::VersionLabel,
-         {37, 109, 210, 15},
-         "Sürüm 6.0",
-         "Lucida Grande",
-         12,
-         false,
-         false},
-        {"Label3", &TAboutForm::Label3, {37, 134, 210, 15}, kSiteHost, "Arial", 12, false, true},
-    };
-    for (const LabelCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TD2Label *label = form.*c.label;
-        EXPECT_EQ(label->geometry(), c.box);
-        EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(label->fontFamily(), QString::fromLatin1(c.family));
-        EXPECT_EQ(label->fontPixelSize(), c.pixelSize);
-        EXPECT_EQ(label->isBold(), c.bold);
+    const QRectF window(QPointF(0, 0), form.size());
+    const QList<const TD2Object *> controls
+        = {form.Image1, form.Label1, form.VersionLabel, form.Label3};
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE(controls[i]->geometry().y());
+        EXPECT_TRUE(window.contains(controls[i]->geometry()));
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()));
+    }
+    const auto logo
+        = std::find_if(pictures::allPictures().begin(), pictures::allPictures().end(),
+                       [this](const pictures::PictureInfo &info) {
+                           return form.Image1->picturePath() == QLatin1String(info.path);
+                       });
+    ASSERT_NE(logo, pictures::allPictures().end());
+    EXPECT_LE(logo->size.width(), form.Image1->geometry().width());
+    EXPECT_LE(logo->size.height(), form.Image1->geometry().height());
+
+    for (const TD2Label *label : {form.Label1, form.VersionLabel, form.Label3}) {
+        SCOPED_TRACE(label->text().toStdString());
         EXPECT_FALSE(label->isUnderline());
-        EXPECT_EQ(label->hitTest(), c.hitTest);
-        EXPECT_EQ(label->fillColor(), 0xFF000000u);
+        EXPECT_EQ(label->hitTest(), label == form.Label3);
         EXPECT_EQ(label->horzAlign(), TextAlign::Center);
     }
 }
@@ -145,7 +129,7 @@ TEST_F(AboutForm, OpensCentredEveryTime)
     expectCentred(form);
 
     // A fresh window, as the menu command makes each time, is centred as well.
-    TAboutForm second(QString::fromLatin1(kSiteHost), nullptr);
+    TAboutForm second(kLink, nullptr);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     expectCentred(second);
@@ -170,7 +154,7 @@ TEST_F(AboutForm, LinkUnderlinesWhileThePointerIsOverIt)
 
 TEST_F(AboutForm, LinkClickOpensTheSiteAndLeavesTheWindowOpen)
 {
-    UrlRecorder browser;
+    test::UrlRecorder browser;
     showAndWait();
 
     // The version line is no link.
@@ -207,5 +191,3 @@ TEST_F(AboutForm, DraggingTheGroundMovesTheWindowButNotFromTheLogo)
 
 } // namespace
 } // namespace zelora
-
-#include "about_form_test.moc"

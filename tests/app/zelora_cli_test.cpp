@@ -1,5 +1,7 @@
 // The zelora executable from the outside: its window-less modes, its exit statuses, and a clean
 // end on SIGTERM with the position saved.
+#include "tests/support/fixtures.h"
+#include "tests/support/host_environment.h"
 #include "tests/support/process_run.h"
 #include "tests/support/scripted_server.h"
 
@@ -15,7 +17,8 @@
 namespace {
 
 const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
-const QString kThreeQuotes = QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html");
+const QString kThreeQuotesFixture = QStringLiteral("app/three_quotes.html");
+const QString kThreeQuotes = zelora::test::fixturePath(kThreeQuotesFixture);
 
 struct ZeloraRun
 {
@@ -70,10 +73,8 @@ TEST(ZeloraCli, ReadPagePrintsTheBoard)
 
 TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 {
-    QFile page(kThreeQuotes);
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const ZeloraRun fromStdin
-        = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {}, page.readAll());
+    const ZeloraRun fromStdin = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {},
+                                          zelora::test::fixture(kThreeQuotesFixture));
     EXPECT_EQ(fromStdin.exitCode, 0);
 
     const ZeloraRun unreadable = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, {},
@@ -93,14 +94,10 @@ TEST(ZeloraCli, ExitStatusTellsHowTheBoardEnded)
 TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
 {
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
-    QFile page(kThreeQuotes);
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     server.route("/altin/",
-                 {zelora::test::send(zelora::test::okReply(page.readAll().toStdString()))});
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.hostPort());
-    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.hostPort());
-    env.insert(QStringLiteral("ZELORA_SITE_HOST"), server.hostPort());
+                 {zelora::test::send(
+                     zelora::test::okReply(zelora::test::fixtureText(kThreeQuotesFixture)))});
+    const QProcessEnvironment env = zelora::test::withHosts({}, server.hostPort());
     const ZeloraRun ok = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
     EXPECT_TRUE(
@@ -128,8 +125,7 @@ TEST(ZeloraX11, SigtermClosesNormallyAndSavesThePosition)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), server.hostPort());
-    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), server.hostPort());
+    env = zelora::test::withHosts(env, server.hostPort());
     process.setProcessEnvironment(env);
     process.start(kZeloraBinary);
     ASSERT_TRUE(process.waitForStarted());

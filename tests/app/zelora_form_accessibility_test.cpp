@@ -3,6 +3,7 @@
 #include "app/zelora_form.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/scripted_server.h"
 
 #include <QAccessible>
@@ -21,10 +22,9 @@ class ZeloraFormAccessibility : public testing::Test
 protected:
     void SetUp() override
     {
-        QFile page(QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html"));
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
         server.route("/altin/",
-                     {zelora::test::send(zelora::test::okReply(page.readAll().toStdString()))});
+                     {zelora::test::send(zelora::test::okReply(
+                         zelora::test::fixtureText(QStringLiteral("app/three_quotes.html"))))});
         form = std::make_unique<TZeloraForm>(
             RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()}, nullptr);
         // Refreshes come from the test alone, whatever the speed of the machine.

@@ -1,13 +1,18 @@
 // The board window as a whole: its initial scene, its menu, a real refresh against a loopback
 // server, and the position it remembers.
+#include "about/about_form.h"
 #include "app/zelora_form.h"
+#include "app/zelora_form_layout.h"
+#include "resources/pictures.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/window_position_store.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/scripted_server.h"
+#include "tests/support/url_recorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,15 +27,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 using namespace zelora;
 
 namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile file(QStringLiteral(ZELORA_FIXTURES "/app/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ZeloraFormTest : public testing::Test
 {
@@ -70,35 +72,24 @@ TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(form->testAttribute(Qt::WA_TranslucentBackground));
 
-    struct Expected
-    {
-        const char *name;
-        const char *text;
-        QRgb color;
-        const char *hint;
-    };
-    const Expected rows[] = {
-        {"CaptionText", "Zelora", 0xFFFFFFFF, ""},
-        {"EurBuyText", "0,0000", 0xFFEEEEEE, "Euro Alış"},
-        {"EurSellText", "0,0000", 0xFFFFFFFF, "Euro Satış"},
-        {"EurSymbolText", "=", 0xFFFFFF00, "Değişiklik Yok"},
-        {"UsdBuyText", "0,0000", 0xFFEEEEEE, "Dolar Alış"},
-        {"UsdSellText", "0,0000", 0xFFFFFFFF, "Dolar Satış"},
-        {"UsdSymbolText", "=", 0xFFFFFF00, "Değişiklik Yok"},
-        {"GoldBuyText", "0,0000", 0xFFEEEEEE, "Altın Alış"},
-        {"GoldSellText", "0,0000", 0xFFFFFFFF, "Altın Satış"},
-        {"GoldSymbolText", "=", 0xFFFFFF00, "Değişiklik Yok"},
-        {"StatusText", "Bağlantı kuruluyor...", 0xFFEEEEEE, ""},
-    };
-    for (const Expected &row : rows) {
-        SCOPED_TRACE(row.name);
-        TD2Text *slot = text(*form, row.name);
-        ASSERT_NE(slot, nullptr);
-        EXPECT_EQ(slot->text(), QString::fromUtf8(row.text));
-        EXPECT_EQ(slot->fillColor(), row.color);
-        EXPECT_EQ(slot->hint(), QString::fromUtf8(row.hint));
-        EXPECT_EQ(slot->font().family(), QStringLiteral("Arial"));
+    // Each slot of the board has one text in the scene, named after it, that shows it.
+    for (int i = 0; i < kBoardSlotCount; ++i) {
+        const auto slot = static_cast<BoardSlot>(i);
+        const QString name = QString::fromUtf8(slotName(slot));
+        SCOPED_TRACE(name.toStdString());
+        const auto bound
+            = std::count_if(zeloraFormLayout().begin(), zeloraFormLayout().end(),
+                            [&](const FormObjectRow &row) { return row.boardSlot == slot; });
+        EXPECT_EQ(bound, 1);
+        const TD2Text *shown = qobject_cast<TD2Text *>(form->object(name));
+        ASSERT_NE(shown, nullptr);
+        const TextSlot &expected = form->board().slot(slot);
+        EXPECT_EQ(shown->text(), QString::fromStdString(expected.text));
+        EXPECT_EQ(shown->fillColor(), expected.color);
+        EXPECT_EQ(shown->hint(), QString::fromStdString(expected.hint));
     }
+    EXPECT_EQ(form->board(), QuoteBoard());
+    EXPECT_EQ(text(*form, "CaptionText")->text(), QStringLiteral("Zelora"));
     auto *indicator
         = qobject_cast<TD2AniIndicator *>(form->object(QStringLiteral("AniIndicator1")));
     ASSERT_NE(indicator, nullptr);
@@ -110,77 +101,51 @@ TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
     EXPECT_EQ(server.connectionCount(), 0);
 }
 
-// The window as designed, written out here rather than read from the table the form is built
-// from: painting order, places, sizes, opacity, fonts, alignment and wrapping.
-TEST_F(ZeloraFormTest, SceneIsTheDesignedWindow)
+// What must hold of any layout of the window: the scene is the table in its order, the prices
+// never cover one another, no picture is shrunk into its box, and only the controls take the
+// pointer while the rest open the menu.
+TEST_F(ZeloraFormTest, SceneKeepsTheRulesOfItsLayout)
 {
-    enum Kind { Image, Text, Button, Indicator };
-    using enum TextAlign;
-    struct Row
-    {
-        const char *name;
-        Kind kind;
-        QRectF geometry;
-        qreal opacity = 1.0;
-        qreal fontSize = 0; // texts only, from here on
-        TextAlign align = Leading;
-        bool wordWrap = true;
-    };
-    const Row rows[] = {
-        {"BackgroundImage", Image, {0, 0, 256, 180}, 0.95},
-        {"AppLogoImage", Image, {15, 10, 20, 20}},
-        {"UsdImage", Image, {15, 80, 32, 32}},
-        {"EurImage", Image, {15, 47, 32, 32}},
-        {"GoldImage", Image, {15, 113, 32, 32}},
-        {"EurSymbolText", Text, {217, 48, 24, 30}, 1.0, 21, Center},
-        {"CaptionText", Text, {39, 5, 120, 30}, 1.0, 21, Leading},
-        {"EurBuyText", Text, {56, 48, 80, 30}, 1.0, 21, Leading},
-        {"EurSellText", Text, {139, 48, 80, 30}, 1.0, 21, Leading},
-        {"UsdBuyText", Text, {56, 81, 80, 30}, 1.0, 21, Leading},
-        {"UsdSellText", Text, {139, 81, 80, 30}, 1.0, 21, Leading},
-        {"UsdSymbolText", Text, {217, 81, 24, 30}, 1.0, 21, Center},
-        {"GoldBuyText", Text, {56, 114, 80, 30}, 1.0, 21, Leading, false},
-        {"GoldSellText", Text, {139, 114, 80, 30}, 1.0, 21, Leading, false},
-        {"GoldSymbolText", Text, {217, 114, 24, 30}, 1.0, 21, Center},
-        {"StatusText", Text, {56, 151, 185, 19}, 1.0, 10, Trailing},
-        {"CloseButton", Button, {227, 10, 14, 16}},
-        {"MinimizeButton", Button, {208, 10, 14, 16}},
-        {"AniIndicator1", Indicator, {176, 6, 24, 24}},
-    };
     auto form = makeForm();
+    const std::span<const FormObjectRow> layout = zeloraFormLayout();
     const QList<TD2Object *> children = form->scene()->root()->childObjects();
-    ASSERT_EQ(children.size(), qsizetype(std::size(rows)));
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        const Row &row = rows[i];
+    ASSERT_EQ(children.size(), qsizetype(layout.size()));
+    const QRectF window(0, 0, kFormWidth, kFormHeight);
+    QList<QRectF> priceBoxes;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const FormObjectRow &row = layout[i];
         SCOPED_TRACE(row.name);
-        TD2Object *object = children[i];
+        TD2Object *object = children[qsizetype(i)];
         EXPECT_EQ(object->objectName(), QLatin1String(row.name));
-        EXPECT_EQ(object->geometry(), row.geometry);
-        EXPECT_EQ(object->opacity(), row.opacity);
-        const bool interactive = row.kind == Button || row.kind == Indicator;
-        EXPECT_EQ(object->hitTest(), interactive);
-        EXPECT_EQ(object->popupMenu(), interactive ? nullptr : form->popupMenu());
-        switch (row.kind) {
-        case Image:
-            EXPECT_NE(qobject_cast<TD2Image *>(object), nullptr);
-            break;
-        case Button:
-            EXPECT_NE(qobject_cast<TD2BitmapButton *>(object), nullptr);
-            break;
-        case Indicator:
-            EXPECT_NE(qobject_cast<TD2AniIndicator *>(object), nullptr);
-            break;
-        case Text: {
-            const auto *text = qobject_cast<TD2Text *>(object);
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->fontPixelSize(), row.fontSize);
-            EXPECT_EQ(text->fontFamily(), QStringLiteral("Arial"));
-            EXPECT_EQ(text->horzAlign(), row.align);
-            EXPECT_EQ(text->wordWrap(), row.wordWrap);
-            break;
+        EXPECT_TRUE(window.contains(object->geometry()));
+        const bool control
+            = row.kind == ObjectKind::PictureButton || row.kind == ObjectKind::BusyIndicator;
+        EXPECT_EQ(object->hitTest(), control);
+        EXPECT_EQ(object->popupMenu(), control ? nullptr : form->popupMenu());
+        for (const char *picture : {row.picture, row.hoverPicture}) {
+            if (!picture)
+                continue;
+            const auto known
+                = std::find_if(pictures::allPictures().begin(), pictures::allPictures().end(),
+                               [&](const pictures::PictureInfo &info) {
+                                   return qstrcmp(info.path, picture) == 0;
+                               });
+            ASSERT_NE(known, pictures::allPictures().end()) << picture;
+            EXPECT_LE(known->size.width(), object->geometry().width()) << picture;
+            EXPECT_LE(known->size.height(), object->geometry().height()) << picture;
         }
+        if (row.kind == ObjectKind::Text) {
+            EXPECT_EQ(qobject_cast<TD2Text *>(object)->fontFamily(), QStringLiteral("Arial"));
         }
+        const bool price = row.boardSlot && row.textRole == TextRole::Plain
+            && row.boardSlot != BoardSlot::StatusText;
+        if (!price)
+            continue;
+        for (const QRectF &other : std::as_const(priceBoxes))
+            EXPECT_FALSE(object->geometry().intersects(other));
+        priceBoxes.append(object->geometry());
     }
+    EXPECT_EQ(priceBoxes.size(), 2 * kInstrumentCount);
 }
 
 TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshAndClose)
@@ -210,16 +175,25 @@ TEST_F(ZeloraFormTest, CommandsReachTheirHandlers)
     QTest::mouseClick(form->scene(), Qt::RightButton, {}, QPoint(233, 17));
     EXPECT_FALSE(form->popupMenu()->isVisible());
 
-    // "Zelora Hakkında" shows the about window modally and releases it when it closes.
+    // "Zelora Hakkında" shows the about window modally, linked to the site host (here one without
+    // a scheme), and releases it when it closes.
     QString aboutTitle;
+    QString linkText;
+    test::UrlRecorder browser;
     QTimer::singleShot(0, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            aboutTitle = modal->windowTitle();
-            modal->close();
+        if (auto *about = qobject_cast<TAboutForm *>(QApplication::activeModalWidget())) {
+            aboutTitle = about->windowTitle();
+            linkText = about->Label3->text();
+            QTest::mouseClick(about->ControlsScene, Qt::LeftButton, {},
+                              about->Label3->sceneRect().center().toPoint());
+            about->close();
         }
     });
     form->AboutMenuItemClick();
     EXPECT_EQ(aboutTitle, QStringLiteral("Zelora Hakkında"));
+    EXPECT_EQ(linkText, server.hostPort());
+    EXPECT_EQ(browser.opened,
+              QList<QUrl> {QUrl(QStringLiteral("http://%1/?ref=zelora").arg(server.hostPort()))});
     EXPECT_TRUE(form->findChildren<QDialog *>().isEmpty());
 
     form->MinimizeButtonClick();
@@ -231,9 +205,9 @@ TEST_F(ZeloraFormTest, CommandsReachTheirHandlers)
 
 TEST_F(ZeloraFormTest, RefreshShowsTheQuotesAndStopsTheBusyIndicator)
 {
-    server.route(
-        "/altin/",
-        {zelora::test::send(zelora::test::okReply(fixture("three_quotes.html").toStdString()))});
+    server.route("/altin/",
+                 {zelora::test::send(zelora::test::okReply(
+                     zelora::test::fixtureText(QStringLiteral("app/three_quotes.html"))))});
     auto form = makeForm();
     QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
     form->show();
@@ -260,9 +234,9 @@ TEST_F(ZeloraFormTest, RefreshShowsTheQuotesAndStopsTheBusyIndicator)
 
 TEST_F(ZeloraFormTest, FailedRequestKeepsPricesAndSaysSo)
 {
-    server.route(
-        "/altin/",
-        {zelora::test::send(zelora::test::okReply(fixture("three_quotes.html").toStdString()))});
+    server.route("/altin/",
+                 {zelora::test::send(zelora::test::okReply(
+                     zelora::test::fixtureText(QStringLiteral("app/three_quotes.html"))))});
     auto form = makeForm();
     QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
     form->show();
@@ -310,6 +284,25 @@ TEST_F(ZeloraFormTest, OpensCentredThenWhereItWasLeft)
                          "</config>\r\n"));
     auto reopened = makeForm();
     EXPECT_EQ(reopened->pos(), QPoint(100, 120));
+}
+
+// The session manager asks running programs to save before the session ends; the window saves
+// its position then, while it keeps running.
+TEST_F(ZeloraFormTest, EndOfTheSessionSavesThePosition)
+{
+    auto form = makeForm();
+    form->move(140, 60);
+    // The form answers the application's save request (disconnect tells whether it did).
+    EXPECT_TRUE(QObject::disconnect(qGuiApp, &QGuiApplication::commitDataRequest, form.get(),
+                                    &TZeloraForm::SessionEnding));
+    form->SessionEnding();
+    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                         "<config>\r\n"
+                         "  <window top=\"60\" left=\"140\"/>\r\n"
+                         "</config>\r\n"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "tests/e2e/atspi_session.h"
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/host_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +24,7 @@ constexpr int kWaitMs = 20000;
 
 QByteArray threeQuotesPage()
 {
-    QFile file(QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return zelora::test::fixture(QStringLiteral("app/three_quotes.html"));
 }
 
 class ZeloraAccessibility : public testing::Test
@@ -52,8 +53,7 @@ protected:
     {
         QProcessEnvironment env = bus->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), site.hostPort());
+        env = zelora::test::withHosts(env, site.hostPort());
         x->moveMouse({1270, 1010}); // no hint window over the board
         zelora = std::make_unique<QProcess>();
         zelora->setProcessEnvironment(env);

@@ -2,6 +2,8 @@
 // starts and stops while it runs, a saved place out of reach, and a process killed after a drag.
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/host_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +51,9 @@ protected:
         ASSERT_TRUE(configHome.isValid());
         x = std::make_unique<XSession>(WindowManager::None, Desktop::White);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
-        QFile page(QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html"));
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-        site.route(zelora::test::kQuotePath, zelora::test::pageReply(page.readAll()));
+        site.route(zelora::test::kQuotePath,
+                   zelora::test::pageReply(
+                       zelora::test::fixture(QStringLiteral("app/three_quotes.html"))));
     }
 
     void TearDown() override
@@ -68,8 +70,7 @@ protected:
     {
         QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), site.hostPort());
+        env = zelora::test::withHosts(env, site.hostPort());
         return env;
     }
 

@@ -2,6 +2,7 @@
 // promptly with the position saved, and a snapshot keeps to its deadline. And the status line's
 // hint, which tells why an update failed, shows over the status line.
 #include "tests/e2e/x_session.h"
+#include "tests/support/host_environment.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/stalled_listener.h"
 
@@ -97,9 +98,7 @@ protected:
     {
         QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        for (const char *variable :
-             {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(variable), host);
+        env = zelora::test::withHosts(env, host);
         return env;
     }
 

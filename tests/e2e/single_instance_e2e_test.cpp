@@ -3,6 +3,7 @@
 // and widgets of different settings directories, or the window-less tools, never meet.
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
+#include "tests/support/host_environment.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -47,8 +48,7 @@ protected:
     {
         QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), site.hostPort());
+        env = zelora::test::withHosts(env, site.hostPort());
         return env;
     }
 

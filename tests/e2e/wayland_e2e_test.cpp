@@ -2,6 +2,7 @@
 // SIGTERM ends it cleanly without touching the saved position, which only X11 sessions can know.
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
+#include "tests/support/host_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,8 +131,7 @@ TEST(ZeloraOnWayland, ShowsThePanelAndEndsOnSigtermWithTheSavedPositionUntouched
     zelora::test::ScriptedServer site {zelora::test::counterReply()};
     QProcessEnvironment env = weston.clientEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-    for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-        env.insert(QString::fromLatin1(host), site.hostPort());
+    env = zelora::test::withHosts(env, site.hostPort());
     QProcess zelora;
     zelora.setProcessEnvironment(env);
     zelora.setProcessChannelMode(QProcess::ForwardedChannels);

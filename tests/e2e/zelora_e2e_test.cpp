@@ -3,6 +3,8 @@
 // disk.
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/host_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,16 +46,10 @@ constexpr QPoint kTransparentCorner {1, 1};
 // Inside the panel, on no object: the footer left of the status line.
 constexpr QPoint kPanelBackground {30, 160};
 
-QByteArray fixture(const char *name)
-{
-    QFile file(QStringLiteral(ZELORA_FIXTURES "/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Euro unchanged, dollar falling, gold rising.
 QByteArray pageA()
 {
-    return fixture("app/three_quotes.html");
+    return fixture(QStringLiteral("app/three_quotes.html"));
 }
 
 // Euro and dollar rising, gold falling, every price different from page A.
@@ -181,8 +177,7 @@ protected:
     {
         QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), site.hostPort());
+        env = zelora::test::withHosts(env, site.hostPort());
         return env;
     }
 
@@ -422,8 +417,7 @@ TEST_F(ZeloraDesktop, ShowsThePricesOfTheDemoFeed)
         kWaitMs));
 
     QProcessEnvironment env = zeloraEnvironment();
-    for (const char *variable : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-        env.insert(QString::fromLatin1(variable), host);
+    env = zelora::test::withHosts(env, host);
     ASSERT_NO_FATAL_FAILURE(startZelora(env));
     const QImage &initial = initialBoard;
     ASSERT_TRUE(waitForBoard([&](const QImage &shot) {
@@ -590,8 +584,7 @@ TEST(ZeloraOnce, ReportsEachFailureWithItsStatusAndExitCode)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("DISPLAY"));
-        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), site.hostPort());
+        env = zelora::test::withHosts(env, site.hostPort());
         const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
         EXPECT_EQ(run.exitCode, c.exitCode);
         const qsizetype status = run.out.indexOf("StatusText\t");
@@ -610,8 +603,7 @@ TEST(ZeloraOnce, EndsCleanlyWhileTheCounterWorkerIsStillFinishing)
     site.stopListening();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-        env.insert(QString::fromLatin1(host), site.hostPort());
+    env = zelora::test::withHosts(env, site.hostPort());
     for (int run = 1; run <= 25; ++run) {
         const ToolRun once = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
         ASSERT_EQ(once.exitCode, 1) << "run " << run << " ended abnormally";
@@ -644,6 +636,27 @@ TEST_F(ZeloraDesktop, DragMovesTheWindowTheCloseButtonSavesAndARestartReopensThe
 
     ASSERT_NO_FATAL_FAILURE(startZelora());
     EXPECT_EQ(windowRect().topLeft(), moved);
+}
+
+// The about window runs a modal loop of its own; a termination signal still ends the program at
+// once, with the position saved, as it does when the board alone is open.
+TEST_F(ZeloraDesktop, TerminationSignalWhileTheAboutWindowIsOpenSavesAndExits)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QPoint moved = windowRect().topLeft() + QPoint(-60, 40);
+    x->drag(onWindow(kPanelBackground), onWindow(kPanelBackground) + QPoint(-60, 40));
+    parkPointer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowRect().topLeft() == moved; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(onWindow(kEurBuy), MenuEntry::About));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !x->visibleWindowsNamed(QStringLiteral("^Zelora Hakkında$")).isEmpty(); },
+        kWaitMs));
+
+    zelora->terminate(); // SIGTERM
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(zelora->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zelora->exitCode(), 0);
+    EXPECT_EQ(savedSettings(), expectedSettings(moved));
 }
 
 // Run from a file of another name: the title and the settings path still say Zelora.

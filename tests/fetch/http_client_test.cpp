@@ -1,19 +1,20 @@
 #include "fetch/http_client.h"
+#include "fetch/name_lookup.h"
 
+#include "tests/support/http_replies.h"
 #include "tests/support/process_run.h"
+#include "tests/support/request_bytes.h"
 #include "tests/support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,18 +26,12 @@ using namespace std::chrono_literals;
 using test::Reply;
 using test::ScriptedServer;
 
-const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
-                                  "Connection: keep-alive\r\n"
-                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+using test::kFixedHeaders;
 
-struct Result
-{
-    bool success;
-    int status;
-    std::string body;
-};
+using test::HttpOutcome;
+using test::ReplyEnd;
 
-Result fetch(const QString &url, std::chrono::milliseconds silence = 5s)
+HttpOutcome fetch(const QString &url, std::chrono::milliseconds silence = 5s)
 {
     HttpClient client;
     client.setSilenceLimit(silence);
@@ -64,91 +59,25 @@ TEST(HttpClient, SendsTheRequestBytesOnANewConnectionEachTime)
     EXPECT_EQ(server.requests(), expected);
 }
 
-TEST(HttpClient, FollowsTheOutcomeTableOverARealConnection)
+TEST(HttpClient, FollowsTheReplyTableOverARealConnection)
 {
-    const std::string ok = "HTTP/1.0 200 OK\r\n";
-    struct Row
-    {
-        const char *name;
-        Reply reply;
-        bool success;
-        int status;
-        std::string body;
-    };
-    const std::vector<Row> rows = {
-        {"content length",
-         {test::send(ok + "Content-Length: 5\r\n\r\nhelloEXTRA"), test::hold()},
-         true,
-         200,
-         "hello"},
-        {"not found",
-         {test::send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone")},
-         true,
-         404,
-         "gone"},
-        {"server error", {test::send("HTTP/1.1 500 Internal\r\n\r\noops")}, true, 500, "oops"},
-        {"redirect not followed",
-         {test::send(
-             "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved")},
-         true,
-         302,
-         "moved"},
-        {"100 continue",
-         {test::send("HTTP/1.1 100 Continue\r\n\r\n"), test::pause(50ms),
-          test::send(ok + "Content-Length: 2\r\n\r\nok")},
-         true,
-         200,
-         "ok"},
-        {"chunked, held open",
-         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"),
-          test::pause(50ms), test::send("2\r\nde\r\n0\r\n"), test::hold()},
-         true,
-         200,
-         "abcde"},
-        {"broken chunk",
-         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcdef\r\n0\r\n"),
-          test::hold()},
-         false,
-         200,
-         "abc"},
-        {"short body", {test::send(ok + "Content-Length: 10\r\n\r\nabc")}, false, 200, "abc"},
-        {"no status line",
-         {test::send("<html>plain</html>\r\nrest")},
-         true,
-         0,
-         "<html>plain</html>\r\nrest"},
-        {"until close", {test::send(ok + "\r\nall of it")}, true, 200, "all of it"},
-        {"reset ends a body until close",
-         {test::send(ok + "\r\nall of it"), test::pause(50ms), test::reset()},
-         true,
-         200,
-         "all of it"},
-        {"reset in the headers",
-         {test::send(ok + "Content-Type: text/html\r\n"), test::pause(50ms), test::reset()},
-         false,
-         200,
-         ""},
-        {"reset in a length body",
-         {test::send(ok + "Content-Length: 9\r\n\r\nabc"), test::pause(50ms), test::reset()},
-         false,
-         200,
-         "abc"},
-        {"closed in the headers", {test::send(ok + "Content-Type: text/html\r\n")}, false, 200, ""},
-        {"empty response", {}, false, 0, ""},
-    };
     QElapsedTimer clock;
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        ScriptedServer server(row.reply);
+    const auto check = [&clock](const char *name, const Reply &reply, bool silent,
+                                const HttpOutcome &expected) {
+        SCOPED_TRACE(name);
+        ScriptedServer server(reply);
         clock.start();
-        const auto result = fetch("http://" + server.hostPort() + "/altin/");
-        // A response that is complete (or broken) is decided without waiting for the server.
-        EXPECT_LT(clock.elapsed(), 3000);
-        EXPECT_EQ(result.success, row.success);
-        EXPECT_EQ(result.status, row.status);
-        EXPECT_EQ(result.body, row.body);
+        const auto result = fetch("http://" + server.hostPort() + "/altin/", silent ? 300ms : 5s);
+        // A response that is complete (or broken) is decided without waiting for the server; a
+        // silent one ends at the limit, not at the server's own cap of its hold.
+        EXPECT_LT(clock.elapsed(), silent ? 5000 : 3000);
+        EXPECT_EQ(result, expected);
         EXPECT_EQ(server.connectionCount(), 1);
-    }
+    };
+    for (const auto &row : test::httpReplyTable())
+        check(row.name, test::scriptOf(row), row.end == ReplyEnd::Silent, row.expected);
+    for (const auto &row : test::connectionReplyTable())
+        check(row.name, row.reply, false, row.expected);
 }
 
 TEST(HttpClient, SilenceLimitAppliesToEachWaitNotToTheWhole)
@@ -163,30 +92,6 @@ TEST(HttpClient, SilenceLimitAppliesToEachWaitNotToTheWhole)
     EXPECT_TRUE(slow.success);
     EXPECT_EQ(slow.body, body);
     EXPECT_GT(clock.elapsed(), 300); // longer than one limit in all
-
-    struct Row
-    {
-        const char *name;
-        Reply reply;
-        int status;
-    };
-    const std::vector<Row> silent = {
-        {"before the status line", {test::hold()}, 0},
-        {"in the headers", {test::send("HTTP/1.0 200 OK\r\n"), test::hold()}, 200},
-        {"in a body until close", {test::send(head + "part"), test::hold()}, 200},
-        {"in a length body",
-         {test::send("HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\npart"), test::hold()},
-         200},
-    };
-    for (const auto &row : silent) {
-        SCOPED_TRACE(row.name);
-        ScriptedServer server(row.reply);
-        clock.restart();
-        const auto result = fetch("http://" + server.hostPort() + "/", 300ms);
-        EXPECT_FALSE(result.success);
-        EXPECT_EQ(result.status, row.status);
-        EXPECT_LT(clock.elapsed(), 5000);
-    }
 }
 
 TEST(HttpClient, UnreachableServersGiveStatus500AndNoBody)
@@ -227,18 +132,13 @@ TEST(HttpClient, ReachesAnIPv6OnlyServer)
 
 // One name, two loopback servers on the same port with different bodies: the body tells which
 // address the client chose, so a client that tried IPv6 first could not pass by falling back.
-// The name the test asks for must resolve to both 127.0.0.1 and ::1. Where the hosts file does not
-// give "localhost" both (a sandbox's minimal /etc/hosts), the test runs itself again in a private
-// mount namespace, with a hosts file of its own bind-mounted over /etc/hosts for the child only.
+// The name comes from a hosts file of the test's own that lists ::1 before 127.0.0.1: the test
+// runs itself again in a private mount namespace with that file bind-mounted over /etc/hosts, for
+// the child only. Where the process may not make the namespace or mount, it skips and says why.
 constexpr char kPrivateHostsVariable[] = "ZELORA_TEST_PRIVATE_HOSTS";
 constexpr char kBothName[] = "both.test";
-
-bool namesBoth(const QString &name)
-{
-    const auto addresses = QHostInfo::fromName(name).addresses();
-    return addresses.contains(QHostAddress(QHostAddress::LocalHost))
-        && addresses.contains(QHostAddress(QHostAddress::LocalHostIPv6));
-}
+// The child's exit status when the bind mount was refused.
+constexpr int kMayNotMount = 77;
 
 void expectIPv4Chosen(const QString &name)
 {
@@ -263,20 +163,24 @@ void expectIPv4Chosen(const QString &name)
 TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
 {
     if (qEnvironmentVariableIsSet(kPrivateHostsVariable)) {
-        // The child: its hosts file names ::1 first, so a client taking the first address fails.
-        ASSERT_TRUE(namesBoth(QString::fromLatin1(kBothName)))
+        // The child. The client's own lookup must see the private file: the name exists nowhere
+        // else.
+        const std::atomic<bool> notCancelled {false};
+        ASSERT_EQ(lookUpHost(QString::fromLatin1(kBothName), notCancelled),
+                  QHostAddress(QHostAddress::LocalHost))
             << "the private hosts file did not take effect";
         expectIPv4Chosen(QString::fromLatin1(kBothName));
         return;
     }
-    if (namesBoth(QStringLiteral("localhost"))) {
-        expectIPv4Chosen(QStringLiteral("localhost"));
-        return;
-    }
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (geteuid() != 0 || unshare.isEmpty())
-        GTEST_SKIP() << "\"localhost\" does not name both 127.0.0.1 and ::1 here, and a private "
-                        "hosts file needs root and unshare(1)";
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "a private hosts file needs unshare(1), which is not installed";
+    const auto probe = test::runProcess(unshare, {QStringLiteral("-m"), QStringLiteral("true")},
+                                        QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(probe.finished);
+    if (probe.exitCode != 0)
+        GTEST_SKIP() << "this process may not make a mount namespace for a private hosts file: "
+                     << probe.err.trimmed().toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString hostsPath = dir.filePath(QStringLiteral("hosts"));
@@ -288,14 +192,18 @@ TEST(HttpClient, PrefersIPv4WhenANameHasBoth)
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kPrivateHostsVariable), QStringLiteral("1"));
     // $0 is the hosts file, $1 this test program; both are passed as arguments, not spliced in.
-    const auto run = test::runProcess(
-        unshare,
-        {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("mount --bind \"$0\" /etc/hosts && exec \"$1\" "
-                        "--gtest_filter=HttpClient.PrefersIPv4WhenANameHasBoth"),
-         hostsPath, QCoreApplication::applicationFilePath()},
-        environment);
+    const auto run
+        = test::runProcess(unshare,
+                           {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("mount --bind \"$0\" /etc/hosts || exit %1; exec \"$1\" "
+                                           "--gtest_filter=HttpClient.PrefersIPv4WhenANameHasBoth")
+                                .arg(kMayNotMount),
+                            hostsPath, QCoreApplication::applicationFilePath()},
+                           environment);
     ASSERT_TRUE(run.finished);
+    if (run.exitCode == kMayNotMount)
+        GTEST_SKIP() << "this process may not mount a private hosts file: "
+                     << run.err.trimmed().toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("[       OK ] HttpClient.PrefersIPv4WhenANameHasBoth"))
         << run.out.toStdString();

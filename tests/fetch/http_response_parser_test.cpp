@@ -1,4 +1,6 @@
+// The response parser over the shared reply table, in every split and every prefix, and its limits.
 #include "fetch/http_response_parser.h"
+#include "tests/support/http_replies.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +12,26 @@
 namespace zelora {
 namespace {
 
-struct Outcome
-{
-    bool success;
-    int status;
-    std::string body;
-    bool operator==(const Outcome &) const = default;
-};
+using test::HttpOutcome;
+using test::httpReplyTable;
+using test::ReplyEnd;
 
-std::ostream &operator<<(std::ostream &out, const Outcome &outcome)
+std::optional<StreamEnd> streamEndOf(ReplyEnd end)
 {
-    return out << "{success " << outcome.success << ", status " << outcome.status << ", body \""
-               << outcome.body << "\"}";
+    switch (end) {
+    case ReplyEnd::Complete:
+        return std::nullopt;
+    case ReplyEnd::Closed:
+        return StreamEnd::Closed;
+    case ReplyEnd::Silent:
+        return StreamEnd::TimedOut;
+    }
+    return std::nullopt;
 }
 
 // Feeds the bytes in pieces of `piece` bytes (0 = all at once), then ends the stream if asked.
-Outcome parse(const std::string &bytes, std::optional<StreamEnd> end, std::size_t piece = 0,
-              BodyHandling handling = BodyHandling::Keep)
+HttpOutcome parse(const std::string &bytes, std::optional<StreamEnd> end, std::size_t piece = 0,
+                  BodyHandling handling = BodyHandling::Keep)
 {
     HttpResponseParser parser(handling);
     const std::string_view all(bytes);
@@ -39,135 +44,12 @@ Outcome parse(const std::string &bytes, std::optional<StreamEnd> end, std::size_
     return {parser.success(), parser.status(), parser.body()};
 }
 
-// In the bytes of a case, "EXTRA" marks where bytes after the end of the response begin.
-struct Case
-{
-    const char *name;
-    std::string bytes;
-    std::optional<StreamEnd> end; // none: the response is complete without the stream ending
-    Outcome expected;
-};
-
-const std::vector<Case> &cases()
-{
-    static const std::vector<Case> all = {
-        {"content length",
-         "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello",
-         {},
-         {true, 200, "hello"}},
-        {"bytes after the length are ignored",
-         "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nokEXTRA",
-         {},
-         {true, 200, "ok"}},
-        {"any case",
-         "hTtP/1.1 404 Not Found\r\ncontent-LENGTH:   3 \r\n\r\nabc",
-         {},
-         {true, 404, "abc"}},
-        {"server error is still a response",
-         "HTTP/1.1 500 Oops\r\nContent-Length: 1\r\n\r\nx",
-         {},
-         {true, 500, "x"}},
-        {"redirect is the result",
-         "HTTP/1.1 302 Found\r\nLocation: http://elsewhere/\r\nContent-Length: 5\r\n\r\nmoved",
-         {},
-         {true, 302, "moved"}},
-        {"bare line feeds", "HTTP/1.0 200 OK\nContent-Length: 2\n\nok", {}, {true, 200, "ok"}},
-        {"code without reason", "HTTP/1.0 200\r\nContent-Length: 0\r\n\r\n", {}, {true, 200, ""}},
-        {"code not a number", "HTTP/1.0 2x0 OK\r\nContent-Length: 0\r\n\r\n", {}, {true, 0, ""}},
-        {"no blank at all", "HTTP/1.0\r\nContent-Length: 0\r\n\r\n", {}, {true, 0, ""}},
-        {"empty lines before the status line",
-         "\r\n\r\nHTTP/1.0 200 OK\r\nContent-Length: 1\r\n\r\nx",
-         {},
-         {true, 200, "x"}},
-        {"100 skipped with its empty lines",
-         "HTTP/1.1 100 Continue\r\n\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok",
-         {},
-         {true, 201, "ok"}},
-        {"chunked",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, "
-         "Chunked\r\n\r\n5\r\nhello\r\nA;name=v\r\n0123456789\r\n0\r\nEXTRA-Trailer: ignored\r\n",
-         {},
-         {true, 200, "hello0123456789"}},
-        {"chunked wins over length",
-         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nTransfer-Encoding: "
-         "chunked\r\n\r\n2\r\nok\r\n0\r\n",
-         {},
-         {true, 200, "ok"}},
-        {"204 has no body",
-         "HTTP/1.0 204 No Content\r\nContent-Length: 10\r\n\r\n",
-         {},
-         {true, 204, ""}},
-        {"304 has no body", "HTTP/1.0 304 Not Modified\r\n\r\n", {}, {true, 304, ""}},
-        {"until close",
-         "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\nbody",
-         StreamEnd::Closed,
-         {true, 200, "body"}},
-        {"length not a number reads until close",
-         "HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\nbody",
-         StreamEnd::Closed,
-         {true, 200, "body"}},
-        {"no status line",
-         "hello world\nmore",
-         StreamEnd::Closed,
-         {true, 0, "hello world\r\nmore"}},
-        {"no status line after a 100",
-         "HTTP/1.1 100 Continue\r\n\r\nplain\r\n",
-         StreamEnd::Closed,
-         {true, 0, "plain\r\n"}},
-        {"silence in a body until close",
-         "HTTP/1.0 200 OK\r\n\r\nbo",
-         StreamEnd::TimedOut,
-         {false, 200, "bo"}},
-        {"silence without status line", "hello\r\n", StreamEnd::TimedOut, {false, 0, "hello\r\n"}},
-        {"empty response", "", StreamEnd::Closed, {false, 0, ""}},
-        {"only empty lines", "\r\n\r\n", StreamEnd::Closed, {false, 0, ""}},
-        {"status line cut short", "HTTP/1.0 200 O", StreamEnd::Closed, {false, 0, ""}},
-        {"closed after a 100",
-         "HTTP/1.1 100 Continue\r\n\r\n",
-         StreamEnd::Closed,
-         {false, 100, ""}},
-        {"closed in the headers",
-         "HTTP/1.0 200 OK\r\nContent-Le",
-         StreamEnd::Closed,
-         {false, 200, ""}},
-        {"silence in the headers",
-         "HTTP/1.0 404 Not Found\r\n",
-         StreamEnd::TimedOut,
-         {false, 404, ""}},
-        {"short body",
-         "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nabc",
-         StreamEnd::Closed,
-         {false, 200, "abc"}},
-        {"chunk size not hexadecimal",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n",
-         {},
-         {false, 200, ""}},
-        {"empty chunk size line",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n\r\n",
-         {},
-         {false, 200, ""}},
-        {"chunk longer than its size",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcX\r\n0\r\n",
-         {},
-         {false, 200, "abc"}},
-        {"closed inside a chunk",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel",
-         StreamEnd::Closed,
-         {false, 200, "hel"}},
-        {"closed before the last chunk",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n",
-         StreamEnd::Closed,
-         {false, 200, "ok"}},
-    };
-    return all;
-}
-
 TEST(HttpResponseParser, FollowsTheOutcomeTableInAnySplit)
 {
-    for (const auto &row : cases()) {
+    for (const auto &row : httpReplyTable()) {
         for (const std::size_t piece : {0, 1, 2, 3, 7}) {
             SCOPED_TRACE(std::string(row.name) + ", pieces of " + std::to_string(piece));
-            EXPECT_EQ(parse(row.bytes, row.end, piece), row.expected);
+            EXPECT_EQ(parse(row.bytes, streamEndOf(row.end), piece), row.expected);
         }
     }
 }
@@ -175,8 +57,8 @@ TEST(HttpResponseParser, FollowsTheOutcomeTableInAnySplit)
 // A response that is complete on its own must not succeed when any part of it is missing.
 TEST(HttpResponseParser, EveryProperPrefixOfAFramedResponseFails)
 {
-    for (const auto &row : cases()) {
-        if (row.end || !row.expected.success)
+    for (const auto &row : httpReplyTable()) {
+        if (row.end != ReplyEnd::Complete || !row.expected.success)
             continue;
         const std::string response = row.bytes.substr(0, row.bytes.find("EXTRA"));
         for (std::size_t length = 0; length < response.size(); ++length) {
@@ -241,11 +123,11 @@ TEST(HttpResponseParser, NoMoreThanTheLimitsEverReachMemory)
 // An answer that nobody reads is framed exactly like a kept one, and nothing of it stays.
 TEST(HttpResponseParser, DiscardedBodyEndsAlikeAndKeepsNothing)
 {
-    for (const auto &row : cases()) {
+    for (const auto &row : httpReplyTable()) {
         SCOPED_TRACE(row.name);
-        Outcome expected = row.expected;
+        HttpOutcome expected = row.expected;
         expected.body.clear();
-        EXPECT_EQ(parse(row.bytes, row.end, 3, BodyHandling::Discard), expected);
+        EXPECT_EQ(parse(row.bytes, streamEndOf(row.end), 3, BodyHandling::Discard), expected);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "quote/display_rules.h"
 #include "quote/indicator.h"
 #include "quote/quote_board.h"
+#include "quote/status_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +38,25 @@ TEST(Indicator, ShowsRiseFallOrNoChange)
     }
 }
 
-TEST(QuoteBoard, StartsAsTheWindowShowsIt)
+// The fresh board is written out once, in the printout test. What must hold of it besides: it is
+// what a record of zero with no change writes, except that gold starts with the currencies' four
+// decimals, and the status line says a connection is being made.
+TEST(QuoteBoard, StartsAsAZeroRecordWouldWriteIt)
 {
-    const QuoteBoard board;
-    EXPECT_EQ(board.slot(BoardSlot::EurBuyText), (TextSlot {"0,0000", 0xFFEEEEEE, "Euro Alış"}));
-    EXPECT_EQ(board.slot(BoardSlot::UsdSellText), (TextSlot {"0,0000", 0xFFFFFFFF, "Dolar Satış"}));
-    EXPECT_EQ(board.slot(BoardSlot::GoldBuyText), (TextSlot {"0,0000", 0xFFEEEEEE, "Altın Alış"}));
-    EXPECT_EQ(board.slot(BoardSlot::GoldSymbolText),
-              (TextSlot {"=", 0xFFFFFF00, "Değişiklik Yok"}));
-    EXPECT_EQ(board.slot(BoardSlot::StatusText),
-              (TextSlot {"Bağlantı kuruluyor...", 0xFFEEEEEE, ""}));
+    const QuoteBoard fresh;
+    for (const Instrument instrument : {Instrument::Euro, Instrument::Dollar, Instrument::Gold}) {
+        SCOPED_TRACE(instrumentSymbol(instrument));
+        QuoteBoard written = fresh;
+        applyQuoteRecord(written, {instrument, 0, 0, 0, "0"}, kDisplay);
+        const BoardRow row = boardRow(instrument);
+        if (instrument == Instrument::Gold) {
+            EXPECT_EQ(written.slot(row.buy).text, "0,00");
+            written.slot(row.buy).text = written.slot(row.sell).text = "0,0000";
+        }
+        EXPECT_EQ(written, fresh);
+    }
+    EXPECT_EQ(fresh.slot(BoardSlot::StatusText),
+              (TextSlot {std::string(kStatusConnecting), 0xFFEEEEEE, ""}));
 }
 
 TEST(Instruments, AreFoundByTheirExactSymbol)

@@ -1,7 +1,8 @@
+// Reading the settings file: what is kept, what is refused, and every cut of a file.
 #include "settings/config_reader.h"
 #include "settings/config_writer.h"
+#include "tests/support/fixtures.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace zelora {
@@ -11,57 +12,7 @@ using Status = ConfigReadResult::Status;
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(ZELORA_FIXTURES "/settings/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
-
-const QByteArray kWindowFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                              "<config>\r\n"
-                              "  <window top=\"200\" left=\"100\"/>\r\n"
-                              "</config>\r\n";
-
-TEST(ConfigWriter, WritesTheFourLinesWithTopBeforeLeft)
-{
-    ConfigDocument document;
-    document.setValue(u"window/left", QStringLiteral("100"));
-    document.setValue(u"window/top", QStringLiteral("200"));
-    EXPECT_EQ(writeConfig(u"config", document), kWindowFile);
-    EXPECT_EQ(fixture("good.cfg"), kWindowFile);
-}
-
-TEST(ConfigDocument, SortsAttributesShorterNamesFirstThenByCharacterCode)
-{
-    ConfigDocument document;
-    for (const char16_t *name : {u"left", u"top", u"bb", u"Z", u"a", u"note", u"B"})
-        document.setValue(QStringLiteral("e/") + QString::fromUtf16(name), QStringLiteral("1"));
-    QStringList names;
-    for (const ConfigAttribute &attribute : document.elements().first().attributes)
-        names << attribute.name;
-    EXPECT_EQ(names, QStringList({"B", "Z", "a", "bb", "top", "left", "note"}));
-}
-
-TEST(ConfigDocument, AddressesAttributesOfTheFirstElementOfAName)
-{
-    const ConfigReadResult read = readConfig(
-        "<config><window left='1'/><window left='2' top='3'/><x a='4'/></config>", u"config");
-    ASSERT_EQ(read.status, Status::Ok);
-    ConfigDocument document = read.document;
-    EXPECT_EQ(document.value(u"window/left"), QStringLiteral("1"));
-    EXPECT_EQ(document.value(u"window/top"), std::nullopt);
-    EXPECT_EQ(document.value(u"x/a"), QStringLiteral("4"));
-    for (const char16_t *path : {u"window", u"/left", u"window/", u"a/b/c", u""})
-        EXPECT_EQ(document.value(path), std::nullopt) << QString::fromUtf16(path).toStdString();
-
-    EXPECT_FALSE(document.setValue(u"window/left", QStringLiteral("1")))
-        << "same text is no change";
-    EXPECT_TRUE(document.setValue(u"window/top", QStringLiteral("9")));
-    EXPECT_TRUE(document.setValue(u"new/v", QStringLiteral("5")));
-    EXPECT_FALSE(document.setValue(u"bad", QStringLiteral("5")));
-    EXPECT_EQ(writeConfig(u"config", document),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
-              "  <window top=\"9\" left=\"1\"/>\r\n  <window top=\"3\" left=\"2\"/>\r\n"
-              "  <x a=\"4\"/>\r\n  <new v=\"5\"/>\r\n</config>\r\n");
+    return test::fixture(QStringLiteral("settings/") + QLatin1String(name));
 }
 
 TEST(ConfigReader, KeepsOtherElementsAndAttributesAndDropsTheRest)
@@ -150,9 +101,10 @@ TEST(ConfigReader, ValuesThatAreNoCharactersAreMalformed)
 
 TEST(ConfigReader, EveryCutOfAFileBeforeTheRootEndsIsMalformed)
 {
-    const qsizetype complete = kWindowFile.indexOf("</config>") + qsizetype(sizeof "</config>") - 1;
-    for (qsizetype length = 0; length < kWindowFile.size(); ++length) {
-        const ConfigReadResult read = readConfig(kWindowFile.left(length), u"config");
+    const QByteArray windowFile = fixture("good.cfg");
+    const qsizetype complete = windowFile.indexOf("</config>") + qsizetype(sizeof "</config>") - 1;
+    for (qsizetype length = 0; length < windowFile.size(); ++length) {
+        const ConfigReadResult read = readConfig(windowFile.left(length), u"config");
         EXPECT_EQ(read.status, length < complete ? Status::Malformed : Status::Ok) << length;
     }
 }

@@ -1,4 +1,5 @@
 #include "settings/window_position_store.h"
+#include "tests/support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 QByteArray fixture(const char *name)
 {
-    return readBytes(QStringLiteral(ZELORA_FIXTURES "/settings/") + QLatin1String(name));
+    return test::fixture(QStringLiteral("settings/") + QLatin1String(name));
 }
 
 QByteArray windowFile(int left, int top)

@@ -3,6 +3,8 @@
 #include "fetch/http_client.h"
 #include "fetch/tls_session.h"
 
+#include "tests/support/http_replies.h"
+#include "tests/support/request_bytes.h"
 #include "tests/support/scripted_server.h"
 #include "tests/tls/test_authority.h"
 #include "tests/tls/tls_front.h"
@@ -24,9 +26,7 @@ using test::ScriptedServer;
 using test::TlsFront;
 
 const std::string kPage = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nfiyat";
-const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
-                                  "Connection: keep-alive\r\n"
-                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+using test::kFixedHeaders;
 
 struct Result
 {
@@ -124,44 +124,28 @@ TEST_F(TlsClient, TrustsOnlyTheRightCertificateAndSendsTheSameBytesInside)
     }
 }
 
-// The same scripted replies give the same outcome whether heard in plain text or inside TLS.
-TEST_F(TlsClient, ResponseRulesAreTheSameInsideTls)
+// The reply table gives the same outcomes inside TLS as in plain text.
+TEST_F(TlsClient, FollowsTheReplyTableInsideTls)
 {
-    const std::string ok = "HTTP/1.0 200 OK\r\n";
-    struct Row
-    {
-        const char *name;
-        Reply reply;
-    };
-    const Row rows[] = {
-        {"chunked, held open",
-         {test::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"),
-          test::pause(50ms), test::send("2\r\nde\r\n0\r\n"), test::hold()}},
-        {"redirect not followed",
-         {test::send("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 2\r\n\r\nmo")}},
-        {"body until close", {test::send(ok + "\r\nall of it")}},
-        {"short body", {test::send(ok + "Content-Length: 10\r\n\r\nabc")}},
-        {"reset in a length body",
-         {test::send(ok + "Content-Length: 9\r\n\r\nabc"), test::pause(50ms), test::reset()}},
-        {"silent in a body until close", {test::send(ok + "\r\npart"), test::hold()}},
-        {"no status line", {test::send("<html>plain</html>")}},
-    };
     const test::CertificateFiles certificate = s_authority->issue(QStringLiteral("localhost"));
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        // Far below the real limit, far above what a loopback relay needs between two pieces.
-        constexpr auto kSilence = 1500ms;
-        ScriptedServer plain(row.reply);
-        const Result expected = fetch("localhost:" + QString::number(plain.port()), kSilence);
-        ScriptedServer backend(row.reply);
+    const auto check = [&certificate](const char *name, const Reply &reply, bool silent,
+                                      const test::HttpOutcome &expected) {
+        SCOPED_TRACE(name);
+        ScriptedServer backend(reply);
         TlsFront front(certificate, backend.port());
-        const Result inside = fetch("https://localhost:" + QString::number(front.port()), kSilence);
-        EXPECT_EQ(inside.success, expected.success);
-        EXPECT_EQ(inside.status, expected.status);
-        EXPECT_EQ(inside.body, expected.body);
+        ASSERT_TRUE(front.isListening());
+        // A silence limit far below the real one, far above what a loopback relay needs between
+        // two pieces; a reply that needs no silence gets a limit it never reaches.
+        const Result inside
+            = fetch("https://localhost:" + QString::number(front.port()), silent ? 1500ms : 60s);
+        EXPECT_EQ((test::HttpOutcome {inside.success, inside.status, inside.body}), expected);
         EXPECT_EQ(inside.failure, TlsFailure::None);
         EXPECT_EQ(front.handshakes(), 1);
-    }
+    };
+    for (const auto &row : test::httpReplyTable())
+        check(row.name, test::scriptOf(row), row.end == test::ReplyEnd::Silent, row.expected);
+    for (const auto &row : test::connectionReplyTable())
+        check(row.name, row.reply, false, row.expected);
 }
 
 // A server that accepts and never answers the TLS hello: a cancel still ends the request.

@@ -1,5 +1,7 @@
 // The zelora executable with https hosts: a whole --once over TLS with a private authority, and
 // the host forms it refuses before it sends anything.
+#include "tests/support/fixtures.h"
+#include "tests/support/host_environment.h"
 #include "tests/support/process_run.h"
 #include "tests/support/scripted_server.h"
 #include "tests/tls/test_authority.h"
@@ -34,21 +36,9 @@ ProcessRun runZelora(const QStringList &arguments, const QProcessEnvironment &en
 
 std::string pageReply()
 {
-    QFile page(QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html"));
-    if (!page.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray body = page.readAll();
+    const QByteArray body = zelora::test::fixture(QStringLiteral("app/three_quotes.html"));
     return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
         + body.toStdString();
-}
-
-QProcessEnvironment hosts(const QString &quote, const QString &counter, const QString &site)
-{
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("ZELORA_QUOTE_HOST"), quote);
-    env.insert(QStringLiteral("ZELORA_COUNTER_HOST"), counter);
-    env.insert(QStringLiteral("ZELORA_SITE_HOST"), site);
-    return env;
 }
 
 TEST(ZeloraTls, OnceFetchesOverTlsTrustingTheNamedAuthority)
@@ -60,7 +50,8 @@ TEST(ZeloraTls, OnceFetchesOverTlsTrustingTheNamedAuthority)
     zelora::test::TlsFront front(authority.issue(QStringLiteral("localhost")), backend.port());
     ASSERT_TRUE(front.isListening());
     const QString host = "https://localhost:" + QString::number(front.port());
-    QProcessEnvironment env = hosts(host, host, QStringLiteral("https://site.example"));
+    QProcessEnvironment env
+        = zelora::test::withHosts({}, host, host, QStringLiteral("https://site.example"));
 
     // Without the authority the certificate is not trusted: nothing is sent, the board says so.
     const ProcessRun untrusted = runZelora({QStringLiteral("--once")}, env);
@@ -117,7 +108,7 @@ TEST(ZeloraTls, RefusesUnusableHostsBeforeSendingAnything)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.value.toStdString());
-        QProcessEnvironment env = hosts(good, good, good);
+        QProcessEnvironment env = zelora::test::withHosts({}, good, good, good);
         env.insert(QString::fromLatin1(row.variable), row.value);
         const ProcessRun run = runZelora(row.arguments, env);
         EXPECT_EQ(run.exitCode, 64);

@@ -3,6 +3,8 @@
 #include "fetch/host_setting.h"
 #include "fetch/http_request.h"
 
+#include "tests/support/request_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,10 +116,8 @@ TEST(HostSetting, HttpsUrlsUsePort443AndTheSameHeaderBlock)
         const HttpUrl url = splitUrl(row.url);
         EXPECT_EQ(url.port, row.port);
         EXPECT_EQ(buildRequest("GET", url),
-                  std::string("GET /altin/ HTTP/1.0\r\n") + row.hostLine
-                      + "Keep-Alive: 300\r\n"
-                        "Connection: keep-alive\r\n"
-                        "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n\r\n");
+                  std::string("GET /altin/ HTTP/1.0\r\n") + row.hostLine + test::kFixedHeaders
+                      + "\r\n");
     }
 }
 
