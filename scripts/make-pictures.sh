@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build="${1:-build-run}"
+build="${1:-"build-run"}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     [ "$build" = build-run ] || { echo "$build is not a configured build folder." >&2; exit 1; }
     cmake --preset run >/dev/null

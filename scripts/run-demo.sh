@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 port="${ZELORA_DEMO_PORT:-18080}"
-build=build-run
+build="build-run"
 feed=$build/tools/zelora-demo-feed
 widget=$build/app/zelora
 feed_log=$build/zelora-demo-feed.log
