@@ -13,7 +13,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "Run as root: debootstrap and chroot need it." >&2
     exit 1
 fi
-command -v debootstrap >/dev/null || { echo "debootstrap is missing; scripts/setup.sh installs it." >&2; exit 1; }
+command -v debootstrap >/dev/null || { echo "debootstrap is missing; scripts/setup.sh --tests installs it." >&2; exit 1; }
 
 deb="${1:-}"
 if [ -z "$deb" ]; then

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the widget on the bundled demo feed, whose prices are
-# made up (NOT real quotes). The feed is stopped when the widget exits. Without a display the widget
-# is shown off-screen once and its picture written to build/zelora-demo.png.
+# Installs what building and running need (not the tests' tools), builds the widget and the bundled
+# demo feed in build-run/, and runs the widget on the feed, whose prices are made up (NOT real
+# quotes). The feed is stopped when the widget exits. Without a display the widget is shown
+# off-screen once and its picture written to build-run/zelora-demo.png.
 #   ZELORA_DEMO_PORT   port of the demo feed on 127.0.0.1 (default 18080)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 port="${ZELORA_DEMO_PORT:-18080}"
-feed=build/tools/zelora-demo-feed
-widget=build/app/zelora
-feed_log=build/zelora-demo-feed.log
+build="build-run"
+feed=$build/tools/zelora-demo-feed
+widget=$build/app/zelora
+feed_log=$build/zelora-demo-feed.log
 feed_pid=""
 
 scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target zelora zelora-demo-feed
+# The run preset leaves the tests and benchmarks out, so their packages are not needed. Its
+# configure output (a warning that the manual pages are not made, say) matters only when it fails.
+if ! configure_log=$(cmake --preset run 2>&1); then
+    echo "$configure_log" >&2
+    exit 1
+fi
+cmake --build --preset run --target zelora zelora-demo-feed
 if [ ! -x "$widget" ] || [ ! -x "$feed" ]; then
     echo "The build did not produce $widget and $feed." >&2
     exit 1
@@ -81,7 +88,7 @@ export ZELORA_SITE_HOST="127.0.0.1:$port"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     "$widget"
 else
-    snapshot="$PWD/build/zelora-demo.png"
+    snapshot="$PWD/$build/zelora-demo.png"
     echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): writing a snapshot instead."
     status=0
     QT_QPA_PLATFORM=offscreen "$widget" --snapshot "$snapshot" || status=$?

@@ -9,7 +9,7 @@
 # CMAKE_CXX_COMPILER_LAUNCHER in the environment (ccache, say) is used when set, never required.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 
 jobs=$(nproc)
 failed=0

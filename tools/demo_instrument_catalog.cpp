@@ -14,47 +14,62 @@ struct Currency
     double inLira;
 };
 
-// Lira prices in the range the widget's board was laid out for; invented, not market data.
+// Lira prices near the market's levels of late 2026, so that the board shows numbers of the widths
+// users see; invented, not market data. The names are the ones the widget gives these symbols.
+constexpr double kUsdInLira = 42.95;
+constexpr double kEurInLira = 50.20;
+
 constexpr std::array kCurrencies {
-    Currency {"USD", "Amerikan Doları", 3.5155},
-    Currency {"EUR", "Euro", 3.7520},
-    Currency {"GBP", "İngiliz Sterlini", 4.4860},
-    Currency {"CHF", "İsviçre Frangı", 3.5850},
-    Currency {"JPY", "Japon Yeni", 0.03175},
-    Currency {"AUD", "Avustralya Doları", 2.6810},
-    Currency {"CAD", "Kanada Doları", 2.6520},
-    Currency {"SEK", "İsveç Kronu", 0.4083},
-    Currency {"NOK", "Norveç Kronu", 0.4190},
-    Currency {"DKK", "Danimarka Kronu", 0.5045},
-    Currency {"SAR", "Suudi Arabistan Riyali", 0.9373},
-    Currency {"KWD", "Kuveyt Dinarı", 11.6200},
-    Currency {"QAR", "Katar Riyali", 0.9654},
-    Currency {"AED", "BAE Dirhemi", 0.9569},
-    Currency {"RUB", "Rus Rublesi", 0.0612},
-    Currency {"CNY", "Çin Yuanı", 0.5164},
-    Currency {"AZN", "Azerbaycan Manatı", 2.0670},
-    Currency {"BGN", "Bulgar Levası", 1.9180},
-    Currency {"RON", "Romen Leyi", 0.8224},
-    Currency {"PLN", "Polonya Zlotisi", 0.8897},
-    Currency {"CZK", "Çek Korunası", 0.1398},
-    Currency {"HUF", "Macar Forinti", 0.01213},
-    Currency {"ILS", "İsrail Şekeli", 0.9806},
-    Currency {"INR", "Hindistan Rupisi", 0.0545},
-    Currency {"KZT", "Kazak Tengesi", 0.01095},
-    Currency {"GEL", "Gürcistan Larisi", 1.4510},
-    Currency {"UAH", "Ukrayna Grivnası", 0.1346},
-    Currency {"EGP", "Mısır Lirası", 0.1950},
-    Currency {"ZAR", "Güney Afrika Randı", 0.2691},
-    Currency {"MXN", "Meksika Pesosu", 0.1952},
-    Currency {"BRL", "Brezilya Reali", 1.1080},
-    Currency {"NZD", "Yeni Zelanda Doları", 2.5470},
-    Currency {"SGD", "Singapur Doları", 2.5390},
-    Currency {"HKD", "Hong Kong Doları", 0.4502},
-    Currency {"KRW", "Güney Kore Wonu", 0.003105},
+    Currency {"USD", "Dolar", kUsdInLira},
+    Currency {"EUR", "Euro", kEurInLira},
+    Currency {"GBP", "Sterlin", 57.15},
+    Currency {"CHF", "İsviçre Frangı", 53.85},
+    Currency {"JPY", "Japon Yeni", 0.2772},
+    Currency {"AUD", "Avustralya Doları", 28.42},
+    Currency {"CAD", "Kanada Doları", 31.06},
+    Currency {"SEK", "İsveç Kronu", 4.571},
+    Currency {"NOK", "Norveç Kronu", 4.253},
+    Currency {"DKK", "Danimarka Kronu", 6.724},
+    Currency {"SAR", "Suudi Riyali", 11.452},
+    Currency {"KWD", "Kuveyt Dinarı", 139.85},
+    Currency {"QAR", "Katar Riyali", 11.799},
+    Currency {"AED", "BAE Dirhemi", 11.695},
+    Currency {"RUB", "Rus Rublesi", 0.5368},
+    Currency {"CNY", "Çin Yuanı", 6.058},
+    Currency {"AZN", "Azerbaycan Manatı", 25.26},
+    Currency {"BGN", "Bulgar Levası", 25.67},
+    Currency {"RON", "Romen Leyi", 9.862},
+    Currency {"PLN", "Polonya Zlotisi", 11.884},
+    Currency {"CZK", "Çek Korunası", 2.071},
+    Currency {"HUF", "Macar Forinti", 0.1306},
+    Currency {"ILS", "İsrail Şekeli", 13.21},
+    Currency {"INR", "Hindistan Rupisi", 0.4826},
+    Currency {"KZT", "Kazak Tengesi", 0.08431},
+    Currency {"GEL", "Gürcistan Larisi", 15.89},
+    Currency {"UAH", "Ukrayna Grivnası", 1.0238},
+    Currency {"EGP", "Mısır Lirası", 0.9052},
+    Currency {"ZAR", "Güney Afrika Randı", 2.497},
+    Currency {"MXN", "Meksika Pesosu", 2.347},
+    Currency {"BRL", "Brezilya Reali", 8.031},
+    Currency {"NZD", "Yeni Zelanda Doları", 24.71},
+    Currency {"SGD", "Singapur Doları", 33.27},
+    Currency {"HKD", "Hong Kong Doları", 5.521},
+    Currency {"KRW", "Güney Kore Wonu", 0.02938},
 };
 
 constexpr double kGramPerOunce = 31.1035;
-constexpr double kGramGold = 127.40; // lira per gram of 24 carat gold, made up
+constexpr double kGramGold = 5812.40; // lira per gram of 24 carat gold, made up
+constexpr double kGramSilver = 75.30; // lira per gram of silver, made up
+constexpr double k22Carat = 0.916;
+// Coins sell above the gold they hold (minting, and the demand at weddings); with it a Tam coin
+// costs a little over 40.000 TL, as at the jewellers.
+constexpr double kCoinPremium = 1.10;
+
+// Lira for a coin of `grams` of 22 carat gold.
+constexpr double coin(double grams)
+{
+    return kGramGold * grams * k22Carat * kCoinPremium;
+}
 
 struct Metal
 {
@@ -67,30 +82,32 @@ struct Metal
 };
 
 const std::array kMetals {
-    Metal {"GLDGR", "GLD/GR", "Gram Altın", kGramGold, 2, 0.0030},
-    Metal {"GLDGRHAS", "GLDHAS/GR", "Gram Has Altın", kGramGold * 0.995, 2, 0.0030},
-    Metal {"CEYREKALTIN", "CEYREK", "Çeyrek Altın", kGramGold * 1.75 * 0.916, 2, 0.0150},
-    Metal {"YARIMALTIN", "YARIM", "Yarım Altın", kGramGold * 3.5 * 0.916, 2, 0.0150},
-    Metal {"TAMALTIN", "TAM", "Tam Altın", kGramGold * 7.0 * 0.916, 2, 0.0150},
-    Metal {"CUMHURIYETALTINI", "CUMHURIYET", "Cumhuriyet Altını", kGramGold * 7.2 * 0.916, 2,
-           0.0150},
-    Metal {"ATAALTIN", "ATA", "Ata Altın", kGramGold * 7.22 * 0.916, 2, 0.0150},
-    Metal {"RESATALTIN", "RESAT", "Reşat Altın", kGramGold * 7.3 * 0.916, 2, 0.0200},
-    Metal {"HAMITALTIN", "HAMIT", "Hamit Altın", kGramGold * 7.25 * 0.916, 2, 0.0200},
-    Metal {"IKIBUCUKALTIN", "IKIBUCUK", "İkibuçuk Altın", kGramGold * 17.5 * 0.916, 2, 0.0200},
-    Metal {"BESLIALTIN", "BESLI", "Beşli Altın", kGramGold * 35.0 * 0.916, 2, 0.0200},
-    Metal {"GREMSEALTIN", "GREMSE", "Gremse Altın", kGramGold * 17.54 * 0.916, 2, 0.0200},
-    Metal {"YIA22", "AYAR22", "22 Ayar Bilezik", kGramGold * 0.916, 2, 0.0250},
+    Metal {"GLDGR", "GLD/GR", "Altın", kGramGold, 2, 0.0030},
+    Metal {"GLDGRHAS", "GLDHAS/GR", "Has Altın", kGramGold * 0.995, 2, 0.0030},
+    Metal {"CEYREKALTIN", "CEYREK", "Çeyrek Altın", coin(1.75), 2, 0.0150},
+    Metal {"YARIMALTIN", "YARIM", "Yarım Altın", coin(3.5), 2, 0.0150},
+    Metal {"TAMALTIN", "TAM", "Tam Altın", coin(7.0), 2, 0.0150},
+    Metal {"CUMHURIYETALTINI", "CUMHURIYET", "Cumhuriyet Altını", coin(7.2), 2, 0.0150},
+    Metal {"ATAALTIN", "ATA", "Ata Altın", coin(7.22), 2, 0.0150},
+    Metal {"RESATALTIN", "RESAT", "Reşat Altın", coin(7.3), 2, 0.0200},
+    Metal {"HAMITALTIN", "HAMIT", "Hamit Altın", coin(7.25), 2, 0.0200},
+    Metal {"IKIBUCUKALTIN", "IKIBUCUK", "İkibuçuk Altın", coin(17.5), 2, 0.0200},
+    Metal {"BESLIALTIN", "BESLI", "Beşli Altın", coin(35.0), 2, 0.0200},
+    Metal {"GREMSEALTIN", "GREMSE", "Gremse Altın", coin(17.54), 2, 0.0200},
+    Metal {"YIA22", "AYAR22", "22 Ayar Bilezik", kGramGold *k22Carat, 2, 0.0250},
     Metal {"YIA18", "AYAR18", "18 Ayar Altın", kGramGold * 0.750, 2, 0.0300},
     Metal {"YIA14", "AYAR14", "14 Ayar Altın", kGramGold * 0.585, 2, 0.0350},
-    Metal {"XAUUSD", "XAU/USD", "Altın Ons (USD)", kGramGold *kGramPerOunce / 3.5155, 2, 0.0004},
-    Metal {"XAUEUR", "XAU/EUR", "Altın Ons (EUR)", kGramGold *kGramPerOunce / 3.7520, 2, 0.0004},
-    Metal {"XAUKGUSD", "XAUKG/USD", "Kilo Altın (USD)", kGramGold * 1000 / 3.5155, 0, 0.0020},
-    Metal {"XAUKGEUR", "XAUKG/EUR", "Kilo Altın (EUR)", kGramGold * 1000 / 3.7520, 0, 0.0020},
-    Metal {"XAGUSD", "XAG/USD", "Gümüş Ons (USD)", 16.92, 3, 0.0010},
-    Metal {"XAGGR", "XAG/GR", "Gram Gümüş", 16.92 * 3.5155 / kGramPerOunce, 3, 0.0060},
-    Metal {"XPTUSD", "XPT/USD", "Platin Ons (USD)", 931.50, 2, 0.0020},
-    Metal {"XPDUSD", "XPD/USD", "Paladyum Ons (USD)", 823.40, 2, 0.0025},
+    Metal {"XAUUSD", "XAU/USD", "Altın Ons (USD)", kGramGold *kGramPerOunce / kUsdInLira, 2,
+           0.0004},
+    Metal {"XAUEUR", "XAU/EUR", "Altın Ons (EUR)", kGramGold *kGramPerOunce / kEurInLira, 2,
+           0.0004},
+    Metal {"XAUKGUSD", "XAUKG/USD", "Kilo Altın (USD)", kGramGold * 1000 / kUsdInLira, 0, 0.0020},
+    Metal {"XAUKGEUR", "XAUKG/EUR", "Kilo Altın (EUR)", kGramGold * 1000 / kEurInLira, 0, 0.0020},
+    Metal {"XAGUSD", "XAG/USD", "Gümüş Ons (USD)", kGramSilver *kGramPerOunce / kUsdInLira, 3,
+           0.0010},
+    Metal {"XAGGR", "XAG/GR", "Gümüş", kGramSilver, 3, 0.0060},
+    Metal {"XPTUSD", "XPT/USD", "Platin Ons (USD)", 1648.50, 2, 0.0020},
+    Metal {"XPDUSD", "XPD/USD", "Paladyum Ons (USD)", 1462.30, 2, 0.0025},
 };
 
 struct Market
@@ -102,20 +119,20 @@ struct Market
 };
 
 constexpr std::array kMarkets {
-    Market {"XU100", "BIST 100 Endeksi", 96540.12, 2},
-    Market {"XU030", "BIST 30 Endeksi", 118730.55, 2},
-    Market {"XU050", "BIST 50 Endeksi", 101220.40, 2},
-    Market {"XBANK", "BIST Banka Endeksi", 162310.08, 2},
-    Market {"XUSIN", "BIST Sınai Endeksi", 98730.91, 2},
-    Market {"BRENT", "Brent Petrol (USD/varil)", 48.62, 2},
-    Market {"WTI", "Ham Petrol WTI (USD/varil)", 46.11, 2},
-    Market {"NGAS", "Doğal Gaz (USD/MMBtu)", 3.042, 3},
-    Market {"COPPER", "Bakır (USD/libre)", 2.6875, 4},
-    Market {"WHEAT", "Buğday (USD/kile)", 4.3650, 4},
-    Market {"CORN", "Mısır (USD/kile)", 3.7225, 4},
-    Market {"SUGAR", "Şeker (USD/libre)", 0.1398, 4},
-    Market {"COFFEE", "Kahve (USD/libre)", 1.2865, 4},
-    Market {"COTTON", "Pamuk (USD/libre)", 0.7312, 4},
+    Market {"XU100", "BIST 100 Endeksi", 11046.12, 2},
+    Market {"XU030", "BIST 30 Endeksi", 12138.55, 2},
+    Market {"XU050", "BIST 50 Endeksi", 9874.40, 2},
+    Market {"XBANK", "BIST Banka Endeksi", 15231.08, 2},
+    Market {"XUSIN", "BIST Sınai Endeksi", 12873.91, 2},
+    Market {"BRENT", "Brent Petrol (USD/varil)", 63.42, 2},
+    Market {"WTI", "Ham Petrol WTI (USD/varil)", 59.81, 2},
+    Market {"NGAS", "Doğal Gaz (USD/MMBtu)", 4.512, 3},
+    Market {"COPPER", "Bakır (USD/libre)", 5.0215, 4},
+    Market {"WHEAT", "Buğday (USD/kile)", 5.3650, 4},
+    Market {"CORN", "Mısır (USD/kile)", 4.4225, 4},
+    Market {"SUGAR", "Şeker (USD/libre)", 0.1512, 4},
+    Market {"COFFEE", "Kahve (USD/libre)", 3.8965, 4},
+    Market {"COTTON", "Pamuk (USD/libre)", 0.6512, 4},
 };
 
 // The majors, in the order that decides which side of a cross rate is the base currency.

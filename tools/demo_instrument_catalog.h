@@ -24,7 +24,8 @@ struct DemoInstrument
 };
 
 // About 150 instruments: gold and silver, currencies against the lira, cross rates and a few
-// indices and commodities. "GLDGR", "USDTRY" and "EURTRY" are among them.
+// indices and commodities. Every symbol a row of the widget can show is among them, under the
+// name the widget gives it ("GLDGR" Altın, "TAMALTIN" Tam Altın, "XAGGR" Gümüş, ...).
 const std::vector<DemoInstrument> &demoInstrumentCatalog();
 
 } // namespace zelora

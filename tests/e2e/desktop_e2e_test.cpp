@@ -152,7 +152,7 @@ protected:
 TEST_F(ZeloraOnTheDesktop, ShowsTheDesktopAroundThePanelUntilACompositorRunsAndAfterItStops)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
-        GTEST_SKIP() << "needs xcompmgr (scripts/setup.sh installs it)";
+        GTEST_SKIP() << "needs xcompmgr (scripts/setup.sh --tests installs it)";
     ASSERT_NO_FATAL_FAILURE(startZelora());
     EXPECT_TRUE(waitForScreen([&](const QImage &s) { return showsAround(s, Around::Desktop); }))
         << "no compositor: something other than the desktop around the body";

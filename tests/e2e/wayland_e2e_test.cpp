@@ -114,7 +114,7 @@ TEST(ZeloraOnWayland, ShowsThePanelAndEndsOnSigtermWithTheSavedPositionUntouched
 {
     for (const char *tool : {"weston", "weston-screenshooter"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << "needs " << tool << " (scripts/setup.sh installs weston)";
+            GTEST_SKIP() << "needs " << tool << " (scripts/setup.sh --tests installs weston)";
     }
     Weston weston;
     ASSERT_TRUE(weston.startError().isEmpty()) << weston.startError().toStdString();

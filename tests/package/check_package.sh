@@ -12,7 +12,7 @@ skip=77
 
 for tool in lintian appstreamcli desktop-file-validate dpkg-deb; do
     if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+        echo "SKIP: $tool is not installed (scripts/setup.sh --tests installs it)"
         exit $skip
     fi
 done

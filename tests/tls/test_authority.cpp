@@ -46,7 +46,8 @@ TestAuthority::TestAuthority()
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
-        m_error = QStringLiteral("the openssl tool is not installed (scripts/setup.sh adds it)");
+        m_error = QStringLiteral(
+            "the openssl tool is not installed (scripts/setup.sh --tests adds it)");
         return;
     }
     QFile configuration(path(QStringLiteral("openssl.cnf")));

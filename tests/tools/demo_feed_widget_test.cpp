@@ -73,8 +73,11 @@ TEST_F(DemoFeedForTheWidget, QuotePageFillsAllThreeRowsOfTheBoard)
     ASSERT_EQ(ProcessQuotePage(body, board, formats, "09:07"), PageOutcome::Updated);
     EXPECT_EQ(board.slot(BoardSlot::StatusText).text, "Son Güncelleme 09:07");
 
-    const std::regex currency("3,\\d{4}");
-    const std::regex gold("1[0-9]{2},\\d{2}");
+    // Today's levels: a euro near 50 TL, a dollar near 43 TL, a gram of gold near 5.800 TL with its
+    // grouping dot.
+    const std::regex euro("(4[89]|5[0-2]),\\d{4}");
+    const std::regex dollar("4[1-5],\\d{4}");
+    const std::regex gold("[56]\\.\\d{3},\\d{2}");
     struct Row
     {
         const char *symbol;
@@ -82,9 +85,9 @@ TEST_F(DemoFeedForTheWidget, QuotePageFillsAllThreeRowsOfTheBoard)
         const std::regex &price;
     };
     for (const Row &row : {Row {"EURTRY", BoardSlot::EurBuyText, BoardSlot::EurSellText,
-                                BoardSlot::EurSymbolText, currency},
+                                BoardSlot::EurSymbolText, euro},
                            Row {"USDTRY", BoardSlot::UsdBuyText, BoardSlot::UsdSellText,
-                                BoardSlot::UsdSymbolText, currency},
+                                BoardSlot::UsdSymbolText, dollar},
                            Row {"GLDGR", BoardSlot::GoldBuyText, BoardSlot::GoldSellText,
                                 BoardSlot::GoldSymbolText, gold}}) {
         SCOPED_TRACE(std::string(slotName(row.buy)));

@@ -80,28 +80,53 @@ TEST(DemoQuotePage, HoldsTheMarkerOnceAndAStrictJsonArrayOfManyRecords)
     }
 }
 
-TEST(DemoQuotePage, WritesTheWidgetRowsAsPlausibleLiraPricesInStrings)
+// Every symbol a row of the widget can show, with the widget's name for it and the range its
+// made-up price starts in: today's levels, give or take a few percent.
+TEST(DemoQuotePage, ServesEveryRowSymbolByItsNameAtTodaysLevelsInStrings)
 {
     const DemoPriceModel model(7);
-    const auto records = widgetRecords(renderDemoQuotePage(model.quotes(), kNow));
-    ASSERT_EQ(records.size(), 3u);
+    const QByteArray page = renderDemoQuotePage(model.quotes(), kNow);
+    std::map<QString, QJsonObject> records;
+    for (const QJsonValue &value : quoteArray(page))
+        records[value.toObject().value("sembolkisa").toString()] = value.toObject();
 
     struct Case
     {
         const char *symbol;
+        const char *name;
         double low, high;
         int decimals;
     };
-    for (const Case &c : {Case {"USDTRY", 3.3, 3.7, 4}, Case {"EURTRY", 3.5, 4.0, 4},
-                          Case {"GLDGR", 115, 140, 2}}) {
+    const Case cases[] = {
+        {"EURTRY", "Euro", 48, 52, 4},
+        {"USDTRY", "Dolar", 41, 45, 4},
+        {"GLDGR", "Altın", 5500, 6100, 2},
+        {"GBPTRY", "Sterlin", 54, 60, 4},
+        {"CHFTRY", "İsviçre Frangı", 50, 58, 4},
+        {"JPYTRY", "Japon Yeni", 0.25, 0.31, 4},
+        {"SARTRY", "Suudi Riyali", 10.5, 12.5, 4},
+        {"GLDGRHAS", "Has Altın", 5450, 6100, 2},
+        {"CEYREKALTIN", "Çeyrek Altın", 9500, 11000, 2},
+        {"YARIMALTIN", "Yarım Altın", 19000, 22000, 2},
+        // The coin the widest price of a row comes from: over 40.000 TL.
+        {"TAMALTIN", "Tam Altın", 40000, 44000, 2},
+        {"ATAALTIN", "Ata Altın", 40000, 45000, 2},
+        {"RESATALTIN", "Reşat Altın", 40000, 46000, 2},
+        {"XAGGR", "Gümüş", 70, 80, 3},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.symbol);
-        const QJsonObject record = records.at(c.symbol);
+        ASSERT_TRUE(records.count(QLatin1String(c.symbol)));
+        const QJsonObject &record = records.at(QLatin1String(c.symbol));
+        EXPECT_EQ(record.value("aciklama").toString(), QString::fromUtf8(c.name));
         for (const char *name : {"alis", "satis", "yuzdedegisim"})
             EXPECT_TRUE(record.value(QLatin1String(name)).isString()) << name;
         const QString buy = record.value("alis").toString();
         EXPECT_EQ(buy.size() - buy.indexOf('.') - 1, c.decimals) << buy.toStdString();
         EXPECT_GT(number(record, "alis"), c.low);
         EXPECT_LT(number(record, "satis"), c.high);
+        // The HTML table names the row too, so a reader of the page sees what the widget shows.
+        EXPECT_TRUE(page.contains("title=\"" + QByteArray(c.name) + "\""));
     }
 }
 
