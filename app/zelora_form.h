@@ -72,7 +72,6 @@ private:
 
     RefreshEndpoints m_endpoints;
     RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat
-
     std::unique_ptr<WindowPositionStore> AppConfig;
     std::unique_ptr<ReachableWindow> m_reachable;
     std::unique_ptr<CompositorWatcher> m_compositor;
