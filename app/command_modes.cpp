@@ -31,31 +31,6 @@ int printBoardAndExitStatus(const QuoteBoard &board)
     return exitStatusFor(board);
 }
 
-// The window-less stand-in for the board window: keeps the board and ignores the busy indicator.
-class ConsoleBoard : public RefreshView
-{
-public:
-    QuoteBoard board;
-
-private:
-    void ShowBusy() override { }
-    void HideBusy() override { }
-    void setStatusText(const QString &text) override
-    {
-        board.slot(BoardSlot::StatusText).text = text.toStdString();
-    }
-    void setStatusHint(const QString &hint) override
-    {
-        board.slot(BoardSlot::StatusText).hint = hint.toStdString();
-    }
-    PageOutcome ProcessQuotePage(const QByteArray &body, const QDateTime &now) override
-    {
-        return applyQuotePage(body, board, m_formats, now);
-    }
-
-    QuoteFormats m_formats = quoteFormatsFromPlatform();
-};
-
 } // namespace
 
 int runWidget(const QString &settingsDirectory)
@@ -95,8 +70,11 @@ int runReadPage(const QString &file)
                      qPrintable(page.errorString()));
         return kExitUsage;
     }
+    const QByteArray body = page.readAll();
     QuoteBoard board;
-    applyQuotePage(page.readAll(), board, quoteFormatsFromPlatform());
+    ProcessQuotePage(std::string_view(body.constData(), size_t(body.size())), board,
+                     quoteFormatsFromPlatform(),
+                     updateTimesFromPlatform(std::chrono::system_clock::now()).status);
     return printBoardAndExitStatus(board);
 }
 
@@ -105,11 +83,11 @@ int runOnce()
     const auto endpoints = endpointsFromBuildAndEnvironment();
     if (!endpoints)
         return kExitUsage;
-    ConsoleBoard console;
-    RefreshCycle refresh(console, *endpoints);
+    RefreshView console; // no window: only the board at the end is printed
+    RefreshCycle refresh(console, *endpoints, boardWritingFromPlatform());
     int status = 1;
     QObject::connect(&refresh, &RefreshCycle::quoteCompleted, [&] {
-        status = printBoardAndExitStatus(console.board);
+        status = printBoardAndExitStatus(refresh.board());
         QCoreApplication::quit();
     });
     refresh.RefreshQuotes();

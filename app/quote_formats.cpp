@@ -2,8 +2,8 @@
 
 #include "app/clock_text.h"
 
+#include <QDateTime>
 #include <QLocale>
-#include <QTime>
 
 namespace zelora {
 
@@ -24,12 +24,18 @@ QuoteFormats quoteFormatsFromPlatform()
     return {makeDisplayFormat(platform), makeParseFormat(platform)};
 }
 
-PageOutcome applyQuotePage(const QByteArray &body, QuoteBoard &board, const QuoteFormats &formats,
-                           const QDateTime &now)
+UpdateTimes updateTimesFromPlatform(std::chrono::system_clock::time_point moment)
 {
-    const std::string time = statusTimeText(now.time(), QLocale::system()).toStdString();
-    return ProcessQuotePage(std::string_view(body.constData(), size_t(body.size())), board, formats,
-                            time);
+    const auto sinceEpoch
+        = std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch());
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(sinceEpoch.count());
+    return {statusTimeText(local.time(), QLocale::system()).toStdString(),
+            local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString()};
+}
+
+BoardWriting boardWritingFromPlatform()
+{
+    return {quoteFormatsFromPlatform(), updateTimesFromPlatform};
 }
 
 } // namespace zelora

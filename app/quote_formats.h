@@ -1,12 +1,12 @@
-// The board's number formats built from the platform's defaults, and applying a page to a board
-// with the current local time: shared by the window and the window-less command modes.
+// How the board writes numbers and the moment of an update, from the platform's defaults: shared by
+// the window and the window-less command modes.
 #pragma once
 
+#include "fetch/refresh_cycle.h"
+#include "quote/board_update.h"
 #include "quote/page_reader.h"
-#include "quote/quote_board.h"
 
-#include <QByteArray>
-#include <QDateTime>
+#include <chrono>
 
 namespace zelora {
 
@@ -14,8 +14,11 @@ namespace zelora {
 // characters replaced.
 QuoteFormats quoteFormatsFromPlatform();
 
-// The status line takes the local time of `now`.
-PageOutcome applyQuotePage(const QByteArray &body, QuoteBoard &board, const QuoteFormats &formats,
-                           const QDateTime &now = QDateTime::currentDateTime());
+// The moment in local time: the status line's hour and minute with the user's separator, and the
+// hint's date and time to the second, whatever the locale.
+UpdateTimes updateTimesFromPlatform(std::chrono::system_clock::time_point moment);
+
+// Both of the above, for the refresh cycle.
+BoardWriting boardWritingFromPlatform();
 
 } // namespace zelora

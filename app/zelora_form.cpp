@@ -59,11 +59,12 @@ private:
 } // namespace
 
 TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
-                         std::unique_ptr<WindowPositionStore> positionStore, QWidget *parent)
+                         std::unique_ptr<WindowPositionStore> positionStore, RefreshClock clock,
+                         QWidget *parent)
     : QWidget(parent,
               Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
     , m_endpoints(std::move(endpoints))
-    , m_refresh(*this, m_endpoints)
+    , m_refresh(*this, m_endpoints, boardWritingFromPlatform(), std::move(clock))
     , m_positionStore(std::move(positionStore))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -165,7 +166,7 @@ void TZeloraForm::buildScene()
         = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("MinimizeButton")));
     connect(CloseButton, &TD2BitmapButton::clicked, this, &TZeloraForm::CloseButtonClick);
     connect(MinimizeButton, &TD2BitmapButton::clicked, this, &TZeloraForm::MinimizeButtonClick);
-    showBoard();
+    showBoard(m_refresh.board());
 }
 
 void TZeloraForm::FormCreate()
@@ -175,7 +176,6 @@ void TZeloraForm::FormCreate()
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TZeloraForm::SessionEnding);
     setFixedSize(kFormWidth, kFormHeight);
     ControlsScene->setGeometry(rect());
-    FFormats = quoteFormatsFromPlatform();
     LoadWindowPosition();
     followDesktop();
     ApplyTextFont();
@@ -257,10 +257,10 @@ void TZeloraForm::ApplyTextFont()
 }
 
 // Writes the board into the scene. Texts repaint only when their content really changed.
-void TZeloraForm::showBoard()
+void TZeloraForm::showBoard(const QuoteBoard &board)
 {
     for (int i = 0; i < kBoardSlotCount; ++i) {
-        const TextSlot &slot = m_board.slot(BoardSlot(i));
+        const TextSlot &slot = board.slot(BoardSlot(i));
         TD2Text *text = m_boardTexts[size_t(i)];
         text->setText(fromUtf8(slot.text));
         text->setFillColor(slot.color);
@@ -280,23 +280,9 @@ void TZeloraForm::HideBusy()
     AniIndicator1->setVisible(false);
 }
 
-void TZeloraForm::setStatusText(const QString &text)
+void TZeloraForm::boardChanged(const QuoteBoard &board)
 {
-    m_board.slot(BoardSlot::StatusText).text = text.toStdString();
-    showBoard();
-}
-
-void TZeloraForm::setStatusHint(const QString &hint)
-{
-    m_board.slot(BoardSlot::StatusText).hint = hint.toStdString();
-    showBoard();
-}
-
-PageOutcome TZeloraForm::ProcessQuotePage(const QByteArray &body, const QDateTime &now)
-{
-    const PageOutcome outcome = applyQuotePage(body, m_board, FFormats, now);
-    showBoard();
-    return outcome;
+    showBoard(board);
 }
 
 void TZeloraForm::keyPressEvent(QKeyEvent *event)

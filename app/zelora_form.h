@@ -3,7 +3,6 @@
 #pragma once
 
 #include "fetch/refresh_cycle.h"
-#include "quote/page_reader.h"
 #include "quote/quote_board.h"
 #include "settings/window_position_store.h"
 
@@ -30,16 +29,16 @@ class TZeloraForm : public QWidget, private RefreshView
     Q_OBJECT
 public:
     // positionStore: where the window reopens and what it saves at close; none for a window that
-    // neither reads nor writes a position (it opens centred).
+    // neither reads nor writes a position (it opens centred). clock: the moment of each update.
     TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<WindowPositionStore> positionStore,
-                QWidget *parent = nullptr);
+                RefreshClock clock = std::chrono::system_clock::now, QWidget *parent = nullptr);
     ~TZeloraForm() override;
 
     TD2Scene *scene() const { return ControlsScene; }
     TD2Object *object(const QString &name) const { return m_objects.value(name); }
     QMenu *popupMenu() const { return PopupMenu1; }
     RefreshCycle &refreshCycle() { return m_refresh; }
-    const QuoteBoard &board() const { return m_board; }
+    const QuoteBoard &board() const { return m_refresh.board(); }
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -64,19 +63,15 @@ private:
     void SaveWindowPosition();
     void FlushSettings();
     void ApplyTextFont();
-    void showBoard();
+    void showBoard(const QuoteBoard &board);
 
     // RefreshView
     void ShowBusy() override;
     void HideBusy() override;
-    void setStatusText(const QString &text) override;
-    void setStatusHint(const QString &hint) override;
-    PageOutcome ProcessQuotePage(const QByteArray &body, const QDateTime &now) override;
+    void boardChanged(const QuoteBoard &board) override;
 
     RefreshEndpoints m_endpoints;
-    QuoteBoard m_board;
-    QuoteFormats FFormats; // FDisplayFormat and FParseFormat, built once at creation
-    RefreshCycle m_refresh;
+    RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat
     std::unique_ptr<WindowPositionStore> m_positionStore;
     std::unique_ptr<ReachableWindow> m_reachable;
     std::unique_ptr<CompositorWatcher> m_compositor;

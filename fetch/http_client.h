@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fetch/http_response_parser.h"
-#include "quote/status_texts.h"
+#include "quote/failure_reasons.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,16 +14,6 @@
 #include <string>
 
 namespace zelora {
-
-// How a request ended, in the terms a user is told about.
-enum class RequestEnd {
-    Complete, // a whole response, whatever its status
-    Unreachable, // no connection: bad URL, unknown name, refused, unreachable, sending failed
-    NoAnswer, // silence for the whole limit, or closed before any status line
-    CutShort, // the response broke off or broke its framing after it had begun
-    NotSecure, // an https site without a verified TLS connection: tlsFailure() says why
-    Cancelled,
-};
 
 class HttpClient
 {

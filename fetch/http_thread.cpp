@@ -26,6 +26,16 @@ void THTTPThread::run()
     QMetaObject::invokeMethod(this, &THTTPThread::runCompletion, Qt::QueuedConnection);
 }
 
+RequestResult THTTPThread::result() const
+{
+    const QByteArray body = HTTP.body();
+    return {HTTP.requestEnd(),
+            HTTP.statusCode(),
+            HTTP.tlsFailure(),
+            std::string_view(body.constData(), size_t(body.size())),
+            {}};
+}
+
 void THTTPThread::runCompletion()
 {
     if (OnCompleted)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fetch/http_client.h"
+#include "quote/request_result.h"
 
 #include <QString>
 #include <QThread>
@@ -34,6 +35,10 @@ public:
 
     // Written by the worker; read by the owner in the completion or once isTerminated().
     bool Success = false;
+
+    // How the request ended, for the owner once it has returned; the body stays the worker's, and
+    // the moment of the end is the owner's to stamp with its own clock.
+    RequestResult result() const;
 
     // Set by the worker when its request has returned.
     bool isTerminated() const { return m_terminated.load(std::memory_order_acquire); }

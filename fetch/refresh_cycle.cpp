@@ -10,24 +10,9 @@ namespace zelora {
 
 namespace {
 
-constexpr int kLoaderInterval = 1000;
-constexpr int kRefreshInterval = 60000;
-constexpr int kOkStatus = 200;
-
 unsigned tickCountSeed()
 {
     return unsigned(QDeadlineTimer::current().deadline());
-}
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// The date and time of an update in the hint, to the second, whatever the locale.
-QString hintTimeText(const QDateTime &moment)
-{
-    return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
 bool isReturned(const std::unique_ptr<THTTPThread> &worker)
@@ -37,16 +22,20 @@ bool isReturned(const std::unique_ptr<THTTPThread> &worker)
 
 } // namespace
 
-RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, QObject *parent)
+RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, BoardWriting writing,
+                           RefreshClock clock, RefreshIntervals intervals, QObject *parent)
     : QObject(parent)
     , m_view(view)
     , m_endpoints(std::move(endpoints))
+    , m_quoteHost(m_endpoints.quoteHost.toStdString())
+    , m_writing(std::move(writing))
+    , m_clock(std::move(clock))
     , m_random(tickCountSeed())
 {
-    LoaderTimer.setInterval(kLoaderInterval);
+    LoaderTimer.setInterval(intervals.loader);
     // A coarse timer may fire up to 5 % early; the first refresh must not come before its second.
     LoaderTimer.setTimerType(Qt::PreciseTimer);
-    RefreshTimer.setInterval(kRefreshInterval);
+    RefreshTimer.setInterval(intervals.refresh);
     connect(&LoaderTimer, &QTimer::timeout, this, &RefreshCycle::LoaderTimerTimer);
     connect(&RefreshTimer, &QTimer::timeout, this, &RefreshCycle::RefreshTimerTimer);
 }
@@ -121,7 +110,8 @@ void RefreshCycle::RefreshQuotes()
     }
     FQuoteThread.reset();
     FQuoteThread = startWorker(quoteUrl(), QString(), &RefreshCycle::QuoteThreadDone);
-    m_view.setStatusText(fromUtf8(kStatusConnecting));
+    showConnecting(m_shown.board);
+    m_view.boardChanged(m_shown.board);
     RefreshTimer.start(); // restarts the interval: a manual refresh postpones the next one
 }
 
@@ -147,51 +137,14 @@ void RefreshCycle::releaseQuoteWorker()
 
 void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    QString hint;
-    if (worker->Success && worker->HTTP.statusCode() == kOkStatus) {
-        const PageOutcome outcome = m_view.ProcessQuotePage(worker->HTTP.body(), now);
-        worker->HTTP.freeBody(); // the page has been read; its bytes are not needed again
-        if (outcome == PageOutcome::Updated) {
-            m_pricesTime = hintTimeText(now);
-            hint = fromUtf8(updatedHint(m_pricesTime.toStdString()));
-        } else {
-            hint = failureHint(UpdateFailure::PageUnreadable, kOkStatus);
-        }
-    } else {
-        m_view.setStatusText(fromUtf8(kStatusRequestFailed));
-        hint
-            = failureHint(failureOf(*worker), worker->HTTP.statusCode(), worker->HTTP.tlsFailure());
-    }
-    m_view.setStatusHint(hint);
+    RequestResult result = worker->result();
+    result.ended = m_clock();
+    applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats,
+                     m_writing.timeTexts(result.ended));
+    worker->HTTP.freeBody(); // the page has been read; its bytes are not needed again
+    m_view.boardChanged(m_shown.board);
     m_view.HideBusy();
     emit quoteCompleted();
-}
-
-UpdateFailure RefreshCycle::failureOf(const THTTPThread &worker)
-{
-    switch (worker.HTTP.requestEnd()) {
-    case RequestEnd::Complete:
-        // A whole answer without a status line is no page either.
-        return worker.HTTP.statusCode() == 0 ? UpdateFailure::PageUnreadable
-                                             : UpdateFailure::HttpStatus;
-    case RequestEnd::NoAnswer:
-        return UpdateFailure::NoAnswer;
-    case RequestEnd::CutShort:
-        return UpdateFailure::PageUnreadable;
-    case RequestEnd::NotSecure:
-        return UpdateFailure::NotSecure;
-    case RequestEnd::Unreachable:
-    case RequestEnd::Cancelled:
-        break;
-    }
-    return UpdateFailure::CannotConnect;
-}
-
-QString RefreshCycle::failureHint(UpdateFailure failure, int status, TlsFailure tls) const
-{
-    return fromUtf8(zelora::failureHint(failure, m_endpoints.quoteHost.toStdString(), status,
-                                        m_pricesTime.toStdString(), tls));
 }
 
 void RefreshCycle::CounterThreadDone(THTTPThread *)

@@ -1,19 +1,19 @@
-// The refresh cycle of the main window: when the counter and quote requests go out, and what the
-// window shows while they run and when the quote request returns.
+// The refresh cycle of the main window: when the counter and quote requests go out, and the board
+// that the window shows while they run and when the quote request returns.
 #pragma once
 
 #include "fetch/http_thread.h"
-#include "quote/page_reader.h"
-#include "quote/status_texts.h"
+#include "quote/board_update.h"
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace zelora {
 
@@ -25,18 +25,35 @@ struct RefreshEndpoints
     QString siteHost;
 };
 
-// What the refresh cycle needs from the window that shows the board.
+// Where the moment of an update comes from: the system clock in the product, one that the test
+// sets in tests.
+using RefreshClock = std::function<std::chrono::system_clock::time_point()>;
+
+// How the board writes what the cycle puts on it: numbers, and the moment of an update.
+struct BoardWriting
+{
+    QuoteFormats formats;
+    std::function<UpdateTimes(std::chrono::system_clock::time_point)> timeTexts;
+};
+
+struct RefreshIntervals
+{
+    // From start() to the first refresh.
+    std::chrono::milliseconds loader {1000};
+    // From one refresh to the next.
+    std::chrono::milliseconds refresh {60000};
+};
+
+// What the refresh cycle needs from the window that shows the board. A view that shows nothing,
+// as the window-less modes need, overrides none of it.
 class RefreshView
 {
 public:
     virtual ~RefreshView() = default;
-    virtual void ShowBusy() = 0;
-    virtual void HideBusy() = 0;
-    virtual void setStatusText(const QString &text) = 0;
-    // The status line's hint: the age of the prices shown, and why the last update failed.
-    virtual void setStatusHint(const QString &hint) = 0;
-    // `now` is the moment of the update, for the time in the status line.
-    virtual PageOutcome ProcessQuotePage(const QByteArray &body, const QDateTime &now) = 0;
+    virtual void ShowBusy() { }
+    virtual void HideBusy() { }
+    // Once for each change, with the whole board.
+    virtual void boardChanged(const QuoteBoard &) { }
 };
 
 class RefreshCycle : public QObject
@@ -44,7 +61,9 @@ class RefreshCycle : public QObject
     Q_OBJECT
 public:
     // Seeds the random generator of the quote URL from the millisecond tick count.
-    RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, QObject *parent = nullptr);
+    RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, BoardWriting writing,
+                 RefreshClock clock = std::chrono::system_clock::now,
+                 RefreshIntervals intervals = {}, QObject *parent = nullptr);
     // Cancels and releases both workers; takes no longer than the slowest of them needs to see
     // the cancel.
     ~RefreshCycle() override;
@@ -63,6 +82,7 @@ public:
     // Draws a new random number with every call.
     QString quoteUrl();
 
+    const QuoteBoard &board() const { return m_shown.board; }
     const QTimer &loaderTimer() const { return LoaderTimer; }
     const QTimer &refreshTimer() const { return RefreshTimer; }
     const THTTPThread *quoteWorker() const { return FQuoteThread.get(); }
@@ -77,21 +97,20 @@ private:
     void RefreshTimerTimer();
     void QuoteThreadDone(THTTPThread *worker);
     void CounterThreadDone(THTTPThread *worker);
-    // What the quote request's end tells the user; CannotConnect when it never reached the site.
-    static UpdateFailure failureOf(const THTTPThread &worker);
-    // The hint after a failed update, with the time of the prices still shown.
-    QString failureHint(UpdateFailure failure, int status, TlsFailure tls = TlsFailure::None) const;
     std::unique_ptr<THTTPThread> startWorker(const QString &url, const QString &referer,
                                              void (RefreshCycle::*completion)(THTTPThread *));
 
     RefreshView &m_view;
     RefreshEndpoints m_endpoints;
+    std::string m_quoteHost; // m_endpoints.quoteHost for the hint, converted once
+    BoardWriting m_writing;
+    RefreshClock m_clock;
     std::minstd_rand m_random;
+    ShownBoard m_shown;
     QTimer LoaderTimer;
     QTimer RefreshTimer;
     std::unique_ptr<THTTPThread> FCounterThread;
     std::unique_ptr<THTTPThread> FQuoteThread;
-    QString m_pricesTime; // "dd.MM.yyyy HH:mm:ss" of the prices shown; empty before the first
 };
 
 } // namespace zelora

@@ -1,7 +1,7 @@
 // TLS for https hosts: the trusted authorities and the verified handshake on a connected socket.
 #pragma once
 
-#include "quote/status_texts.h"
+#include "quote/failure_reasons.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>

@@ -2,6 +2,8 @@
 // the last update failed.
 #pragma once
 
+#include "quote/failure_reasons.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,29 +22,6 @@ inline std::string updatedStatus(std::string_view timeText)
     status += timeText;
     return status;
 }
-
-// Why an update failed, as the hint tells it.
-enum class UpdateFailure {
-    CannotConnect, // no connection to the quote site
-    NoAnswer, // the site stayed silent, or closed without a word
-    HttpStatus, // a whole answer, but not the page (404, 500, a redirect ...)
-    PageUnreadable, // the page broke off, or holds no quotes that can be read
-    NotSecure, // no verified TLS connection to an https site
-};
-
-// Why no verified TLS connection came about.
-enum class TlsFailure {
-    None,
-    Unavailable, // no TLS backend on this system
-    WrongName, // the certificate names another host
-    Untrusted, // self-signed, or issued by an authority that is not trusted
-    Expired,
-    NotYetValid,
-    Revoked,
-    Certificate, // any other fault of the certificate or its chain
-    Handshake, // no TLS from the server: plain HTTP on the port, a protocol error, a close
-    TimedOut, // the server fell silent during the handshake
-};
 
 inline constexpr std::string_view kHintUpdatedPrefix = "Son güncelleme: ";
 inline constexpr std::string_view kHintCannotConnectPrefix = "Sunucuya bağlanılamadı: ";

@@ -6,17 +6,18 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zelora;
-using namespace std::chrono_literals;
 
 namespace {
 
-const QString kHintTimeFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+std::chrono::system_clock::time_point momentOf(const QDateTime &local)
+{
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(local.toMSecsSinceEpoch()));
+}
 
 std::string page(const char *name)
 {
@@ -31,7 +32,7 @@ protected:
     {
         form = std::make_unique<TZeloraForm>(
             RefreshEndpoints {quote.hostPort(), counter.hostPort(), QStringLiteral("site.example")},
-            nullptr);
+            nullptr, [this] { return now; });
         form->refreshCycle().stopTimers(); // the test asks for each update itself
     }
 
@@ -46,6 +47,8 @@ protected:
 
     const TextSlot &status() const { return form->board().slot(BoardSlot::StatusText); }
 
+    // The moment of each update: the test moves it, no test waits for the wall clock.
+    std::chrono::system_clock::time_point now = momentOf(QDateTime({2026, 12, 14}, {9, 26, 3}));
     test::ScriptedServer quote {{test::send(test::notFoundReply())}};
     test::ScriptedServer counter {{test::send(test::okReply("GIF89a", "image/gif"))}};
     std::unique_ptr<TZeloraForm> form;
@@ -91,30 +94,22 @@ TEST_F(StatusHint, FailureBeforeAnyPricesSaysWhatWentWrongAndThatNoneWereRead)
 
 TEST_F(StatusHint, TellsTheTimeOfTheLastUpdateAndKeepsItThroughFailures)
 {
-    const QDateTime before = QDateTime::currentDateTime().addMSecs(-999);
     ASSERT_NO_FATAL_FAILURE(update({test::send(test::okReply(page("three_quotes.html")))}));
-    const QDateTime after = QDateTime::currentDateTime();
-
-    const QRegularExpression updated(QStringLiteral("^Son güncelleme: (.+)$"));
-    const auto match = updated.match(QString::fromStdString(status().hint));
-    ASSERT_TRUE(match.hasMatch()) << status().hint;
-    const QString pricesTime = match.captured(1);
-    const QDateTime read = QDateTime::fromString(pricesTime, kHintTimeFormat);
-    ASSERT_TRUE(read.isValid()) << pricesTime.toStdString();
-    EXPECT_GE(read, before);
-    EXPECT_LE(read, after);
-    // One moment for both: the status line shows the same minute as the hint.
+    EXPECT_EQ(status().hint, "Son güncelleme: 14.12.2026 09:26:03");
+    // One moment for both: the status line shows the same minute as the hint, in the user's way.
     EXPECT_EQ(QString::fromStdString(status().text),
-              "Son Güncelleme " + statusTimeText(read.time(), QLocale::system()));
+              "Son Güncelleme " + statusTimeText(QTime(9, 26), QLocale::system()));
 
-    // A second later the time of a failure would differ from that of the prices: the hint must
-    // name the prices' own.
-    QTest::qWait(1100);
+    // Later, the time of a failure differs from that of the prices: the hint names the prices'.
+    now += std::chrono::seconds(61);
     ASSERT_NO_FATAL_FAILURE(update({test::send(test::notFoundReply())}));
     EXPECT_EQ(status().text, "Hata Oluştu");
-    EXPECT_EQ(QString::fromStdString(status().hint),
-              "Sunucu 404 yanıtı verdi\nFiyatlar: " + pricesTime);
+    EXPECT_EQ(status().hint, "Sunucu 404 yanıtı verdi\nFiyatlar: 14.12.2026 09:26:03");
     EXPECT_EQ(form->board().slot(BoardSlot::UsdBuyText).text, "3,5120") << "prices kept";
+
+    // The next prices bring their own time.
+    ASSERT_NO_FATAL_FAILURE(update({test::send(test::okReply(page("three_quotes.html")))}));
+    EXPECT_EQ(status().hint, "Son güncelleme: 14.12.2026 09:27:04");
 }
 
 } // namespace

@@ -111,6 +111,12 @@ TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
     EXPECT_EQ(moved.exitCode, 1);
     EXPECT_EQ(boardLines(moved).last(), QStringLiteral("StatusText\tHata Oluştu"));
     EXPECT_EQ(server.requestCount("/baska/"), 0);
+
+    // A 200 answer that holds no quotes: the page's own status, and its own exit status.
+    server.route("/altin/", {zelora::test::send(zelora::test::okReply("<html></html>"))});
+    const ZeloraRun unreadable = runZelora({QStringLiteral("--once")}, env);
+    EXPECT_EQ(unreadable.exitCode, 2);
+    EXPECT_EQ(boardLines(unreadable).last(), QStringLiteral("StatusText\tHata Oluştu "));
 }
 
 // Needs a real X server: the window must exist and be placed before the signal arrives.

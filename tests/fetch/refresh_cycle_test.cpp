@@ -22,31 +22,47 @@ using test::ScriptedServer;
 // Generous: each wait is for local work that takes milliseconds on an idle machine.
 constexpr int kWaitMs = 10000;
 
-const QString kConnecting = QStringLiteral("status:Bağlantı kuruluyor...");
-const QString kFailed = QStringLiteral("status:Hata Oluştu");
+const QString kConnecting = QStringLiteral("board:Bağlantı kuruluyor...");
+const QString kFailed = QStringLiteral("board:Hata Oluştu");
 const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
                                   "Connection: keep-alive\r\n"
                                   "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+const std::string kQuotePage
+    = R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"3.5120","satis":"3.5190",)"
+      R"("yuzdedegisim":"-0.31"}];)";
 
-// Records what the refresh cycle does to the window, in order.
+// Records what the refresh cycle does to the window, in order: each board it shows by its status.
 class RecordingView : public RefreshView
 {
 public:
     void ShowBusy() override { calls << QStringLiteral("ShowBusy"); }
     void HideBusy() override { calls << QStringLiteral("HideBusy"); }
-    void setStatusText(const QString &text) override { calls << QStringLiteral("status:") + text; }
-    void setStatusHint(const QString &text) override { hint = text; }
-    PageOutcome ProcessQuotePage(const QByteArray &body, const QDateTime &) override
+    void boardChanged(const QuoteBoard &board) override
     {
-        calls << QStringLiteral("page");
-        page = QByteArray(body.constData(), body.size()); // the worker frees its own bytes
-        return PageOutcome::Updated;
+        calls << QStringLiteral("board:")
+                + QString::fromStdString(board.slot(BoardSlot::StatusText).text);
     }
 
     QStringList calls;
-    QByteArray page;
-    QString hint;
 };
+
+// The moment of each update, set by the test; no test waits for the wall clock.
+struct TestClock
+{
+    std::chrono::system_clock::time_point now {std::chrono::hours(500000)};
+};
+
+// Writes the status line's time as the clock's seconds, so that a test sees which moment was read.
+BoardWriting testWriting()
+{
+    return {{makeDisplayFormat({}), makeParseFormat({})},
+            [](std::chrono::system_clock::time_point moment) {
+                const auto seconds
+                    = std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch());
+                return UpdateTimes {"t" + std::to_string(seconds.count()),
+                                    "moment " + std::to_string(seconds.count())};
+            }};
+}
 
 std::string okPage(const std::string &body)
 {
@@ -59,13 +75,14 @@ const Reply kCounterGif = {test::send("HTTP/1.0 200 OK\r\nContent-Type: image/gi
 // A refresh cycle between two scripted servers, counting its quote completions.
 struct Fixture
 {
-    Fixture(Reply quoteReply, Reply counterReply = kCounterGif)
+    Fixture(Reply quoteReply, Reply counterReply = kCounterGif, RefreshIntervals intervals = {})
         : quoteServer(std::move(quoteReply))
         , counterServer(std::move(counterReply))
-        , cycle(std::make_unique<RefreshCycle>(view,
-                                               RefreshEndpoints {quoteServer.hostPort(),
-                                                                 counterServer.hostPort(),
-                                                                 QStringLiteral("site.example")}))
+        , cycle(std::make_unique<RefreshCycle>(
+              view,
+              RefreshEndpoints {quoteServer.hostPort(), counterServer.hostPort(),
+                                QStringLiteral("site.example")},
+              testWriting(), [this] { return clock.now; }, intervals))
     {
         QObject::connect(cycle.get(), &RefreshCycle::quoteCompleted, [this] { ++completions; });
     }
@@ -81,6 +98,7 @@ struct Fixture
     ScriptedServer quoteServer;
     ScriptedServer counterServer;
     RecordingView view;
+    TestClock clock;
     std::unique_ptr<RefreshCycle> cycle;
     int completions = 0;
 };
@@ -94,11 +112,16 @@ qint64 randOf(const std::string &request)
 
 TEST(RefreshCycle, SendsCounterAndQuoteRequestsAndShowsThePage)
 {
-    Fixture f({test::send(okPage("var $altinData = [];"))});
+    Fixture f({test::send(okPage(kQuotePage))});
+    f.clock.now += std::chrono::seconds(42);
     ASSERT_TRUE(f.refreshAndWait());
 
-    EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, "page", "HideBusy"}));
-    EXPECT_EQ(f.view.page, "var $altinData = [];");
+    // The board reaches the view once per change: connecting, then the page read.
+    const QString updated = QStringLiteral("board:Son Güncelleme t1800000042");
+    EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, updated, "HideBusy"}));
+    EXPECT_EQ(f.cycle->board().slot(BoardSlot::UsdBuyText).text, "3,5120");
+    EXPECT_EQ(f.cycle->board().slot(BoardSlot::StatusText).hint,
+              "Son güncelleme: moment 1800000042");
     EXPECT_TRUE(f.cycle->refreshTimer().isActive());
     EXPECT_EQ(f.cycle->refreshTimer().interval(), 60000);
 
@@ -144,7 +167,8 @@ TEST(RefreshCycle, AnyOtherOutcomeThan200ShowsTheErrorAndStopsTheBusyIndicator)
     RecordingView view;
     RefreshCycle cycle(view,
                        {"127.0.0.1:" + QString::number(closedPort), counter.hostPort(),
-                        QStringLiteral("site.example")});
+                        QStringLiteral("site.example")},
+                       testWriting());
     bool done = false;
     QObject::connect(&cycle, &RefreshCycle::quoteCompleted, [&] { done = true; });
     cycle.RefreshQuotes();
@@ -154,7 +178,7 @@ TEST(RefreshCycle, AnyOtherOutcomeThan200ShowsTheErrorAndStopsTheBusyIndicator)
 
 TEST(RefreshCycle, PendingQuoteRequestIsNotSentTwice)
 {
-    Fixture f({test::hold(), test::send(okPage("late"))});
+    Fixture f({test::hold(), test::send(okPage(kQuotePage))});
     f.cycle->RefreshQuotes();
     ASSERT_TRUE(f.quoteServer.waitForConnections(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.cycle->counterWorker()->isTerminated(); }, kWaitMs));
@@ -162,30 +186,33 @@ TEST(RefreshCycle, PendingQuoteRequestIsNotSentTwice)
 
     f.view.calls.clear();
     f.cycle->RefreshQuotes(); // as "Güncelle" does
-    // The counter had returned, so a new counter request goes out; the quote request does not.
+    // The counter had returned, so a new counter request goes out; the quote request does not:
+    // a new one would have started here with a worker of its own.
     EXPECT_TRUE(f.counterServer.waitForConnections(2));
-    QTest::qWait(200);
-    EXPECT_EQ(f.quoteServer.connectionCount(), 1);
     EXPECT_EQ(f.cycle->quoteWorker(), pending);
     EXPECT_EQ(f.view.calls, QStringList {"ShowBusy"});
     EXPECT_TRUE(f.cycle->refreshTimer().isActive());
 
     f.quoteServer.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, kWaitMs));
-    EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", "page", "HideBusy"}));
+    EXPECT_EQ(f.view.calls,
+              (QStringList {"ShowBusy", "board:Son Güncelleme t1800000000", "HideBusy"}));
+    EXPECT_EQ(f.quoteServer.connectionCount(), 1);
 }
 
 // The counter's answer is never read, so a counter host that hangs must not cost a single update.
 TEST(RefreshCycle, HangingCounterNeverHoldsBackTheQuote)
 {
-    Fixture f({test::send(okPage("page"))}, {test::hold()});
+    Fixture f({test::send(okPage(kQuotePage))}, {test::hold()});
     const THTTPThread *counter = nullptr;
     for (int refresh = 1; refresh <= 3; ++refresh) {
         SCOPED_TRACE(refresh);
         f.view.calls.clear();
         f.cycle->RefreshQuotes(); // as "Güncelle" and the periodic timer do
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == refresh; }, kWaitMs));
-        EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, "page", "HideBusy"}));
+        EXPECT_EQ(f.view.calls,
+                  (QStringList {"ShowBusy", kConnecting, "board:Son Güncelleme t1800000000",
+                                "HideBusy"}));
         EXPECT_TRUE(f.cycle->refreshTimer().isActive());
         // Still the first counter request: no second one while it runs.
         if (counter) {
@@ -196,17 +223,18 @@ TEST(RefreshCycle, HangingCounterNeverHoldsBackTheQuote)
     EXPECT_EQ(f.quoteServer.connectionCount(), 3);
     EXPECT_EQ(f.counterServer.connectionCount(), 1);
 
-    // Releasing cancels the hanging request instead of waiting for it. A cancel takes effect
-    // within a few tens of milliseconds; the bound leaves room for a busy machine.
+    // Releasing cancels the hanging request instead of waiting for it: the server holds its
+    // answer, and the client's own limit for silence is 90 s, so only the cancel can end the
+    // wait within the bound (which leaves a busy machine plenty of room).
     QElapsedTimer clock;
     clock.start();
     f.cycle.reset();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), kWaitMs);
 }
 
 TEST(RefreshCycle, EveryQuoteRequestDrawsANewRandomNumber)
 {
-    Fixture f({test::send(okPage("page"))});
+    Fixture f({test::send(okPage(kQuotePage))});
     ASSERT_TRUE(f.refreshAndWait());
     ASSERT_TRUE(f.refreshAndWait());
     const auto requests = f.quoteServer.requests();
@@ -217,23 +245,46 @@ TEST(RefreshCycle, EveryQuoteRequestDrawsANewRandomNumber)
 
 TEST(RefreshCycle, LoaderTimerFiresOnceAfterStart)
 {
-    Fixture f({test::send(okPage("page"))});
+    Fixture f({test::send(okPage(kQuotePage))});
     EXPECT_EQ(f.cycle->loaderTimer().interval(), 1000);
     EXPECT_FALSE(f.cycle->loaderTimer().isActive());
+    const auto started = std::chrono::steady_clock::now();
     f.cycle->start();
     EXPECT_TRUE(f.cycle->loaderTimer().isActive());
     EXPECT_FALSE(f.cycle->refreshTimer().isActive());
 
-    QTest::qWait(600);
-    EXPECT_EQ(f.quoteServer.connectionCount(), 0);
-    EXPECT_TRUE(f.view.calls.isEmpty());
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, 5000));
-    QTest::qWait(2500);
-    EXPECT_EQ(f.quoteServer.connectionCount(), 1);
-    EXPECT_EQ(f.counterServer.connectionCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, kWaitMs));
+    // A precise timer never fires early, so the request cannot arrive before its second.
+    EXPECT_GE(f.quoteServer.requestLog().at(0).arrived - started, 1000ms);
+    // Once: the loader timer has stopped itself, and the next refresh is a minute away.
     EXPECT_FALSE(f.cycle->loaderTimer().isActive());
     EXPECT_TRUE(f.cycle->refreshTimer().isActive());
+    EXPECT_EQ(f.quoteServer.connectionCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.counterServer.connectionCount() == 1; }, kWaitMs));
+}
+
+// Short intervals stand for the product's minute; the timer and its restart are the same.
+TEST(RefreshCycle, RefreshTimerRefreshesOnItsOwnAndAManualRefreshPostponesIt)
+{
+    constexpr RefreshIntervals kQuick {1000ms, 200ms};
+    Fixture quick({test::send(okPage(kQuotePage))}, kCounterGif, kQuick);
+    quick.cycle->RefreshQuotes();
+    // Two more refreshes that nobody asked for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quick.completions >= 3; }, kWaitMs));
+    EXPECT_FALSE(quick.cycle->loaderTimer().isActive());
+    quick.cycle->stopTimers();
+
+    constexpr RefreshIntervals kSlow {1000ms, 1500ms};
+    Fixture slow({test::send(okPage(kQuotePage))}, kCounterGif, kSlow);
+    ASSERT_TRUE(slow.refreshAndWait());
+    // Less than 1000 ms to go: unpostponed, the timer's refresh would come before `asked` + 1000.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow.cycle->refreshTimer().remainingTime() < 1000; },
+                                kWaitMs));
+    const auto asked = std::chrono::steady_clock::now();
+    slow.cycle->RefreshQuotes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow.completions == 3; }, kWaitMs));
+    // Postponed, it comes a whole interval after the manual one (a coarse timer may be 5 % early).
+    EXPECT_GE(slow.quoteServer.requestLog().at(2).arrived - asked, 1000ms);
 }
 
 TEST(RefreshCycle, ReleasingTheQuoteWorkerCancelsItAndNeverCompletesIt)
@@ -246,13 +297,15 @@ TEST(RefreshCycle, ReleasingTheQuoteWorkerCancelsItAndNeverCompletesIt)
     QElapsedTimer clock;
     clock.start();
     f.cycle->releaseQuoteWorker();
-    // The server still holds its answer: only the cancel can have ended the wait. Generous for a
-    // busy machine; a cancel takes a few tens of milliseconds.
-    EXPECT_LT(clock.elapsed(), 1000);
+    // The server still holds its answer and the client's limit for silence is 90 s: only the
+    // cancel can have ended the wait within the bound, generous for a busy machine.
+    EXPECT_LT(clock.elapsed(), kWaitMs);
     EXPECT_EQ(f.cycle->quoteWorker(), nullptr);
     f.cycle.reset();
 
-    QTest::qWait(200);
+    // The worker has ended, so a completion it posted is queued already: deliver whatever is.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(f.view.calls.isEmpty());
     EXPECT_EQ(f.completions, 0);
 }
@@ -272,19 +325,15 @@ public:
 
 TEST(RefreshCycle, NetworkNeverBlocksTheMainThread)
 {
-    // A client that blocked the main thread would stall it for the whole silence; the bounds below
-    // are half of it, so a busy machine that delays the ticker cannot fail the test.
-    constexpr auto kSilence = 3000ms;
-    constexpr qint64 kBoundMs = 1500;
-    const std::string page(300 * 1024, 'p');
-    Fixture f({test::pause(kSilence), test::send(okPage(page))});
+    // The quote is a page of 300 KB; the server holds it back until the test has seen the main
+    // thread's event loop run while the request waits.
+    const std::string page = std::string(300 * 1024, ' ') + kQuotePage;
+    Fixture f({test::hold(), test::send(okPage(page))});
 
-    qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
+    int ticks = 0;
     QTimer ticker;
     ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     MainThreadClock clock;
     QCoreApplication::instance()->installEventFilter(&clock);
     qint64 completionNs = -1;
@@ -295,26 +344,29 @@ TEST(RefreshCycle, NetworkNeverBlocksTheMainThread)
     refresh.start();
     f.cycle->RefreshQuotes();
     const qint64 refreshNs = refresh.nsecsElapsed();
-    sinceTick.start();
     ticker.start();
+    ASSERT_TRUE(f.quoteServer.waitForConnections(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, kWaitMs));
+    EXPECT_FALSE(f.cycle->quoteWorker()->isTerminated()) << "the answer is still held";
+    EXPECT_EQ(f.completions, 0);
+
+    f.quoteServer.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, kWaitMs));
     ticker.stop();
     QCoreApplication::instance()->removeEventFilter(&clock);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.cycle->counterWorker()->isTerminated(); }, kWaitMs));
+    EXPECT_EQ(f.cycle->board().slot(BoardSlot::UsdBuyText).text, "3,5120") << "the whole page";
 
     // The next refresh releases both finished workers before it starts new ones.
     refresh.restart();
     f.cycle->RefreshQuotes();
     const qint64 nextRefreshNs = refresh.nsecsElapsed();
 
-    EXPECT_EQ(f.view.page.size(), qsizetype(page.size()));
-    EXPECT_LT(longestGap, kBoundMs);
+    // Figures only: a bound on time would depend on the machine's speed.
     const double mainThreadMs = double(refreshNs + completionNs + nextRefreshNs) / 1e6;
     std::cout << "[ figures  ] main thread per refresh with a 300 KB page: " << mainThreadMs
               << " ms (start " << refreshNs / 1e6 << ", completion " << completionNs / 1e6
-              << ", next start with release " << nextRefreshNs / 1e6 << "); longest gap "
-              << longestGap << " ms\n";
-    EXPECT_LT(mainThreadMs, double(kBoundMs));
+              << ", next start with release " << nextRefreshNs / 1e6 << ")\n";
 }
 
 } // namespace

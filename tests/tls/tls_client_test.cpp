@@ -2,6 +2,7 @@
 // trusted certificate lets through, inside TLS byte for byte, and how every other case fails.
 #include "fetch/http_client.h"
 #include "fetch/tls_session.h"
+#include "quote/status_texts.h"
 
 #include "tests/support/http_replies.h"
 #include "tests/support/request_bytes.h"

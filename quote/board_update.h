@@ -1,0 +1,43 @@
+// The board after a quote request: its prices, the status line and the status line's hint, made
+// from the request's result alone. Nothing else writes the status line.
+#pragma once
+
+#include "quote/page_reader.h"
+#include "quote/quote_board.h"
+#include "quote/request_result.h"
+
+#include <string>
+#include <string_view>
+
+namespace zelora {
+
+// The moment of an update as the status line ("14:05") and the hint ("14.12.2026 09:26:03")
+// write it; the platform decides the local time and the separators.
+struct UpdateTimes
+{
+    std::string status;
+    std::string hint;
+};
+
+// The board shown, and when the prices on it were read.
+struct ShownBoard
+{
+    QuoteBoard board;
+    std::string pricesTime; // as UpdateTimes::hint; empty before the first prices
+};
+
+// What the hint calls the end of a request that brought no readable page; PageUnreadable for a
+// 200 answer, whose page is read before any failure is known.
+UpdateFailure failureOf(const RequestResult &result);
+
+// While a quote request runs; the hint still tells the last outcome.
+void showConnecting(QuoteBoard &board);
+
+// A whole 200 answer is read as the page: its prices, "Son Güncelleme " with times.status, and
+// the prices' time kept for later hints; a page that cannot be read changes only the status line
+// and the hint. Any other end keeps the prices and tells the failure. `quoteHost` is the site as
+// the settings name it, for the hint when it cannot be reached.
+void applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::string_view quoteHost,
+                      const QuoteFormats &formats, const UpdateTimes &times);
+
+} // namespace zelora
