@@ -1,8 +1,6 @@
-#include "fetch/tcp_connection.h"
+#include "fetch/system_socket.h"
 
 #include "fetch/cancel_poll.h"
-
-#include <QSslSocket>
 
 #include <cerrno>
 #include <cstring>
@@ -63,33 +61,26 @@ bool finishConnect(int fd, const std::atomic<bool> &cancelled)
 
 } // namespace
 
-std::unique_ptr<QTcpSocket> openConnection(const QHostAddress &address, quint16 port,
-                                           const std::atomic<bool> &cancelled, SocketKind kind)
+qintptr connectSystemSocket(const QHostAddress &address, quint16 port,
+                            const std::atomic<bool> &cancelled)
 {
-    // QTcpSocket can only wait for a connection in one piece, and gives it up when a shorter
-    // wait ends; so the socket connects here, where the wait can be cut into slices, and is
-    // handed over once connected.
     sockaddr_storage peer;
     const socklen_t peerLength = toSockaddr(address, port, peer);
     const int fd = ::socket(peer.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return nullptr;
+        return kNoSocket;
     const bool started = ::connect(fd, reinterpret_cast<const sockaddr *>(&peer), peerLength) == 0
         || errno == EINPROGRESS;
     if (!started || !finishConnect(fd, cancelled)) {
         ::close(fd);
-        return nullptr;
+        return kNoSocket;
     }
-    std::unique_ptr<QTcpSocket> socket;
-    if (kind == SocketKind::Tls)
-        socket = std::make_unique<QSslSocket>();
-    else
-        socket = std::make_unique<QTcpSocket>();
-    if (!socket->setSocketDescriptor(fd)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return socket;
+    return fd;
+}
+
+void closeSystemSocket(qintptr descriptor)
+{
+    ::close(int(descriptor));
 }
 
 } // namespace zelora
