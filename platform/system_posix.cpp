@@ -74,7 +74,7 @@ public:
         : m_readEnd(readEnd)
         , m_notifier(readEnd, QSocketNotifier::Read)
     {
-        // A signal that came between an earlier holder's end and this claim was for that holder.
+        // A request an earlier holder left unread was meant for that holder.
         drain(m_readEnd);
         connect(&m_notifier, &QSocketNotifier::activated, this, [this] {
             drain(m_readEnd);
