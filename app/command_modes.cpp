@@ -3,8 +3,8 @@
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
 #include "app/single_instance.h"
-#include "app/termination_signals.h"
 #include "app/zelora_form.h"
+#include "platform/desktop_platform.h"
 #include "quote/board_printout.h"
 #include "resources/pictures.h"
 #include "scene/td2_scene.h"
@@ -51,9 +51,11 @@ int runWidget(const QString &settingsDirectory)
     }
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
     TZeloraForm form(*endpoints, std::make_unique<WindowPositionStore>(settingsDirectory));
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
-                     &QWidget::close);
+    // None where another holder has the signals or the system has none: then nothing to follow.
+    const std::unique_ptr<TerminationSignals> termination = TerminationSignals::claim();
+    if (termination)
+        QObject::connect(termination.get(), &TerminationSignals::terminationRequested, &form,
+                         &QWidget::close);
     QObject::connect(&instance, &SingleInstance::showRequested, &form, [&form] { bringBack(form); });
     form.show();
     return QApplication::exec();

@@ -1,17 +1,15 @@
 #include "app/single_instance.h"
 
+#include "platform/desktop_platform.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace zelora {
 
@@ -40,15 +38,14 @@ void report(const QString &message)
 
 InstancePaths instancePathsFor(const QString &settingsDirectory)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    // The user is part of the name for the temporary directory, which all users share.
-    const QByteArray key = QByteArray::number(qulonglong(::getuid())) + '\n'
-        + QDir::cleanPath(QDir(settingsDirectory).absolutePath()).toUtf8();
-    const QString name = QStringLiteral("zelora-")
+    const QString base = runtimeDirectory();
+    // The user is part of the name for the temporary directory, which all users may share.
+    const QByteArray key
+        = userTag() + '\n' + QDir::cleanPath(QDir(settingsDirectory).absolutePath()).toUtf8();
+    const QString name
+        = QStringLiteral("zelora-")
         + QString::fromLatin1(
-                             QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+              QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
     const QString stem = QDir(base).filePath(name);
     return {stem + QStringLiteral(".lock"), stem + QStringLiteral(".socket")};
 }
@@ -148,8 +145,7 @@ void bringBack(QWidget &window)
         window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.show();
     window.raise();
-    // Wayland leaves activation to the compositor; asking would only earn a warning.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (mayActivateWindows())
         window.activateWindow();
 }
 

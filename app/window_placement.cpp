@@ -7,11 +7,6 @@
 
 namespace zelora {
 
-bool clientPlacesWindows()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 ReachableWindow::ReachableWindow(QWidget &window)
     : m_window(&window)
 {

@@ -1,16 +1,14 @@
 // Who places the main window, and keeping it within reach while screens come, go and change.
 #pragma once
 
+#include "platform/desktop_platform.h" // clientPlacesWindows()
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 namespace zelora {
-
-// False on Wayland: there the compositor places windows and a client never learns where its
-// window is, so a position is neither applied nor saved.
-bool clientPlacesWindows();
 
 // Moves a top-level window onto the nearest screen whenever too little of it can be grabbed
 // (reachablePosition): now, and after every change of the screens or their available areas.

@@ -1,12 +1,12 @@
 #include "app/zelora_form.h"
 
 #include "about/about_form.h"
-#include "app/compositor_watcher.h"
 #include "app/quote_formats.h"
 #include "app/window_placement.h"
 #include "app/zelora_form_accessibility.h"
 #include "app/zelora_form_layout.h"
 #include "fetch/host_setting.h"
+#include "platform/desktop_platform.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
@@ -41,11 +41,9 @@ public:
 
     bool startWindowMove() override
     {
-        QWindow *handle = m_window.windowHandle();
-        if (!clientPlacesWindows() && handle) {
-            handle->startSystemMove();
+        // Where the window system moves windows itself, the scene takes no part in this drag.
+        if (startSystemMove(m_window))
             return false;
-        }
         return m_follow.startWindowMove();
     }
     void moveWindowBy(QPoint offset) override { m_follow.moveWindowBy(offset); }
@@ -216,9 +214,11 @@ void TZeloraForm::followDesktop()
     connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::windowDragged);
     m_compositor = CompositorWatcher::forWindow(*this);
     if (m_compositor) {
-        ControlsScene->setCompositing(m_compositor->compositing());
-        connect(m_compositor.get(), &CompositorWatcher::compositingChanged, ControlsScene,
-                &TD2Scene::setCompositing);
+        const auto follow = [scene = ControlsScene](bool composited) {
+            scene->setCompositing(composited ? Compositing::Present : Compositing::Absent);
+        };
+        follow(m_compositor->composited());
+        connect(m_compositor.get(), &CompositorWatcher::compositedChanged, ControlsScene, follow);
     }
 }
 

@@ -2,6 +2,8 @@
 # Installs what is missing, then builds and tests through the CI presets of CMakePresets.json, where
 # warnings are errors:
 #   ci           every test (widget tests offscreen, X11 tests on a private Xvfb display);
+#   ci-generic   the generic desktop build (-DZELORA_X11=OFF): its tests that need no X server, with
+#                no display at all, and the widget as a client of the test's own headless weston;
 #   ci-sanitize  the readers of outside input again under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   ci-fuzz      the libFuzzer targets for a bounded time each, one after the other.
 # A preset that runs no test fails. Every skipped test is listed at the end with its reason: on the
@@ -48,6 +50,9 @@ run_tests() {
 
 build ci
 run_tests ci build-ci xvfb-run -a -s "-screen 0 1280x1024x24"
+build ci-generic
+run_tests ci-generic build-ci-generic
+jobs=1 run_tests ci-generic-wayland build-ci-generic
 build ci-sanitize
 run_tests ci-sanitize build-ci-asan
 build ci-fuzz

@@ -1,7 +1,12 @@
-#include "app/compositor_watcher.h"
+// Whether a compositing manager runs on the X11 screen of a window, followed live: the owner of
+// the _NET_WM_CM_S<screen> selection, reported by XFixes on Qt's own xcb connection.
+#include "platform/desktop_platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -36,6 +41,42 @@ std::optional<int> screenNumberOf(xcb_connection_t *connection, xcb_window_t win
         }
     }
     return std::nullopt;
+}
+
+class XFixesCompositorWatcher final : public CompositorWatcher, public QAbstractNativeEventFilter
+{
+public:
+    XFixesCompositorWatcher(uint32_t selection, uint8_t selectionNotifyEvent, bool composited)
+        : CompositorWatcher(composited)
+        , m_selection(selection)
+        , m_selectionNotifyEvent(selectionNotifyEvent)
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    // The filter removes itself.
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
+
+private:
+    uint32_t m_selection; // the _NET_WM_CM_S<screen> atom
+    uint8_t m_selectionNotifyEvent; // XFixes' event code on this connection
+};
+
+bool XFixesCompositorWatcher::nativeEventFilter(const QByteArray &eventType, void *message,
+                                                qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != m_selectionNotifyEvent)
+        return false;
+    const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+    if (notify->selection != m_selection)
+        return false;
+    // A manager that exits or loses its connection reports no owner; a new owner is a manager.
+    setComposited(notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
+                  && notify->owner != XCB_NONE);
+    return false; // Qt follows this selection too
 }
 
 } // namespace
@@ -77,43 +118,9 @@ std::unique_ptr<CompositorWatcher> CompositorWatcher::forWindow(QWidget &window)
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     const auto owner = owned(xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
-    const Compositing initial
-        = owner && owner->owner != XCB_NONE ? Compositing::Present : Compositing::Absent;
-    return std::unique_ptr<CompositorWatcher>(new CompositorWatcher(
-        atom->atom, uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY), initial));
-}
-
-CompositorWatcher::CompositorWatcher(uint32_t selection, uint8_t selectionNotifyEvent,
-                                     Compositing initial)
-    : m_selection(selection)
-    , m_selectionNotifyEvent(selectionNotifyEvent)
-    , m_compositing(initial)
-{
-    qGuiApp->installNativeEventFilter(this);
-}
-
-CompositorWatcher::~CompositorWatcher() = default; // the filter removes itself
-
-bool CompositorWatcher::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
-{
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != m_selectionNotifyEvent)
-        return false;
-    const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
-    if (notify->selection != m_selection)
-        return false;
-    // A manager that exits or loses its connection reports no owner; a new owner is a manager.
-    const Compositing now = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
-            && notify->owner != XCB_NONE
-        ? Compositing::Present
-        : Compositing::Absent;
-    if (now != m_compositing) {
-        m_compositing = now;
-        emit compositingChanged(now);
-    }
-    return false; // Qt follows this selection too
+    return std::make_unique<XFixesCompositorWatcher>(
+        atom->atom, uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY),
+        owner && owner->owner != XCB_NONE);
 }
 
 } // namespace zelora

@@ -1,0 +1,55 @@
+#include "platform/desktop_platform.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
+
+namespace zelora {
+
+namespace {
+
+// The one test for Wayland; Qt names its Wayland platforms "wayland", "wayland-egl", ...
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+bool clientPlacesWindows()
+{
+    return !onWayland();
+}
+
+bool mayActivateWindows()
+{
+    return !onWayland();
+}
+
+bool startSystemMove(QWidget &window)
+{
+    QWindow *handle = window.window()->windowHandle();
+    if (!onWayland() || !handle)
+        return false;
+    // The compositor follows the pointer from here; a client that tried would not be obeyed.
+    handle->startSystemMove();
+    return true;
+}
+
+void CompositorWatcher::setComposited(bool composited)
+{
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    emit compositedChanged(composited);
+}
+
+QString runtimeDirectory()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+} // namespace zelora
