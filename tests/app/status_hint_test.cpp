@@ -2,10 +2,10 @@
 // what went wrong, while the status line itself keeps its texts.
 #include "app/clock_text.h"
 #include "app/zelora_form.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/scripted_server.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ std::chrono::system_clock::time_point momentOf(const QDateTime &local)
 
 std::string page(const char *name)
 {
-    QFile file(QStringLiteral(ZELORA_FIXTURES "/app/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    return test::fixtureText(QStringLiteral("app/") + QLatin1String(name));
 }
 
 class StatusHint : public testing::Test

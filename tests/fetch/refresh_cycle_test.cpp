@@ -1,5 +1,6 @@
 #include "fetch/refresh_cycle.h"
 
+#include "tests/support/request_bytes.h"
 #include "tests/support/scripted_server.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace zelora {
 namespace {
 
 using namespace std::chrono_literals;
+using test::kFixedHeaders;
 using test::Reply;
 using test::ScriptedServer;
 
@@ -24,9 +26,6 @@ constexpr int kWaitMs = 10000;
 
 const QString kConnecting = QStringLiteral("board:Bağlantı kuruluyor...");
 const QString kFailed = QStringLiteral("board:Hata Oluştu");
-const std::string kFixedHeaders = "Keep-Alive: 300\r\n"
-                                  "Connection: keep-alive\r\n"
-                                  "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
 const std::string kQuotePage
     = R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"3.5120","satis":"3.5190",)"
       R"("yuzdedegisim":"-0.31"}];)";
