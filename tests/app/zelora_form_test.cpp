@@ -60,6 +60,22 @@ protected:
         return qobject_cast<TD2Text *>(form.object(QString::fromLatin1(name)));
     }
 
+    // The settings file as the window writes it with only a position in it.
+    QByteArray savedConfig() const
+    {
+        QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }
+    static QByteArray positionConfig(int left, int top)
+    {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                          "<config>\r\n"
+                          "  <window top=\"")
+            + QByteArray::number(top) + "\" left=\"" + QByteArray::number(left)
+            + "\"/>\r\n"
+              "</config>\r\n";
+    }
+
     QTemporaryDir configHome;
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
 };
@@ -275,13 +291,7 @@ TEST_F(ZeloraFormTest, OpensCentredThenWhereItWasLeft)
         EXPECT_FALSE(QFile::exists(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"))));
         form->move(100, 120);
     }
-    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(),
-              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                         "<config>\r\n"
-                         "  <window top=\"120\" left=\"100\"/>\r\n"
-                         "</config>\r\n"));
+    EXPECT_EQ(savedConfig(), positionConfig(100, 120));
     auto reopened = makeForm();
     EXPECT_EQ(reopened->pos(), QPoint(100, 120));
 }
@@ -296,13 +306,7 @@ TEST_F(ZeloraFormTest, EndOfTheSessionSavesThePosition)
     EXPECT_TRUE(QObject::disconnect(qGuiApp, &QGuiApplication::commitDataRequest, form.get(),
                                     &TZeloraForm::SessionEnding));
     form->SessionEnding();
-    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(),
-              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                         "<config>\r\n"
-                         "  <window top=\"60\" left=\"140\"/>\r\n"
-                         "</config>\r\n"));
+    EXPECT_EQ(savedConfig(), positionConfig(140, 60));
 }
 
 } // namespace
