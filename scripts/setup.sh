@@ -14,6 +14,15 @@ packages=(
     dbus-daemon at-spi2-core
 )
 
+# --tests: also what only the tests need. The screen reader the orca-labelled tests listen with,
+# speaking through speech-dispatcher into libao's null driver.
+if [[ " $* " == *" --tests "* ]]; then
+    packages+=(
+        orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4
+        libglib2.0-bin dconf-gsettings-backend
+    )
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
