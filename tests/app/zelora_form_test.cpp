@@ -149,8 +149,10 @@ TEST_F(ZeloraFormTest, SceneIsTheDesignedWindow)
     };
     auto form = makeForm();
     const QList<TD2Object *> children = form->scene()->root()->childObjects();
-    ASSERT_EQ(children.size(), qsizetype(std::size(rows)));
-    for (qsizetype i = 0; i < children.size(); ++i) {
+    // After the table's objects, the status announcement for screen readers, which paints nothing.
+    ASSERT_EQ(children.size(), qsizetype(std::size(rows)) + 1);
+    EXPECT_EQ(children.constLast()->objectName(), QStringLiteral("StatusAnnouncement"));
+    for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
         const Row &row = rows[i];
         SCOPED_TRACE(row.name);
         TD2Object *object = children[i];
