@@ -86,7 +86,19 @@ public:
             m_startError = QStringLiteral("orca did not start");
             return;
         }
-        if (!waitForSpoken(QStringLiteral("Screen reader on"), 0, kOrcaStartMs)) {
+        // Orca ends at once when another one of the user runs; its output then says so.
+        QElapsedTimer sinceShift;
+        sinceShift.start();
+        const bool spoke = QTest::qWaitFor(
+            [&] {
+                if (spokenLines().contains(QStringLiteral("Screen reader on."))
+                    || m_orca.state() == QProcess::NotRunning)
+                    return true;
+                nudge(sinceShift);
+                return false;
+            },
+            kOrcaStartMs);
+        if (!spoke || m_orca.state() == QProcess::NotRunning) {
             QFile out(home + QStringLiteral("/orca.out"));
             m_startError = QStringLiteral("orca did not speak: ")
                 + (out.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(out.readAll())
@@ -138,16 +150,21 @@ public:
                     if (lines[i].contains(words))
                         return true;
                 }
-                if (sinceShift.elapsed() >= kNudgeEveryMs) {
-                    m_keyboard.keys({QStringLiteral("shift")});
-                    sinceShift.restart();
-                }
+                nudge(sinceShift);
                 return false;
             },
             timeoutMs);
     }
 
 private:
+    void nudge(QElapsedTimer &sinceShift) const
+    {
+        if (sinceShift.elapsed() >= kNudgeEveryMs) {
+            m_keyboard.keys({QStringLiteral("shift")});
+            sinceShift.restart();
+        }
+    }
+
     void writeSpeechSettings(const QString &home)
     {
         QDir().mkpath(home + QStringLiteral("/config/speech-dispatcher"));
