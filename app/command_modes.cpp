@@ -79,8 +79,7 @@ int runWidget(const QString &settingsDirectory)
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
                      &QWidget::close);
-    QObject::connect(&instance, &SingleInstance::showRequested, &form,
-                     [&form] { bringBack(form); });
+    QObject::connect(&instance, &SingleInstance::showRequested, &form, [&form] { bringBack(form); });
     form.show();
     return QApplication::exec();
 }

@@ -46,10 +46,9 @@ InstancePaths instancePathsFor(const QString &settingsDirectory)
     // The user is part of the name for the temporary directory, which all users share.
     const QByteArray key = QByteArray::number(qulonglong(::getuid())) + '\n'
         + QDir::cleanPath(QDir(settingsDirectory).absolutePath()).toUtf8();
-    const QString name
-        = QStringLiteral("zelora-")
+    const QString name = QStringLiteral("zelora-")
         + QString::fromLatin1(
-              QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+                             QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
     const QString stem = QDir(base).filePath(name);
     return {stem + QStringLiteral(".lock"), stem + QStringLiteral(".socket")};
 }
