@@ -7,6 +7,7 @@
 #include "app/zelora_form_layout.h"
 #include "fetch/host_setting.h"
 #include "platform/desktop_platform.h"
+#include "scene/scene_announcement.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
@@ -156,6 +157,10 @@ void TZeloraForm::buildScene()
             object->setHitTest(false);
             object->setPopupMenu(PopupMenu1);
         }
+        // The prices, their indicators and the status line are what a keyboard user comes to
+        // read: Tab and the arrow keys reach them.
+        if (row.boardSlot)
+            object->setFocusable(true);
         m_objects.insert(object->objectName(), object);
     }
 
@@ -164,7 +169,11 @@ void TZeloraForm::buildScene()
         = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("MinimizeButton")));
     connect(CloseButton, &TD2BitmapButton::clicked, this, &TZeloraForm::CloseButtonClick);
     connect(MinimizeButton, &TD2BitmapButton::clicked, this, &TZeloraForm::MinimizeButtonClick);
+    m_announcement = new SceneAnnouncement(root);
+    m_announcement->setObjectName(QStringLiteral("StatusAnnouncement"));
     showBoard(m_refresh.board());
+    // Keyboard focus on the window lands on the first price, never on the anonymous scene.
+    ControlsScene->setFocusObject(m_boardTexts[size_t(BoardSlot::EurBuyText)]);
 }
 
 void TZeloraForm::FormCreate()
@@ -256,16 +265,27 @@ void TZeloraForm::ApplyTextFont()
     }
 }
 
+QString TZeloraForm::statusText() const
+{
+    return fromUtf8(m_refresh.board().slot(BoardSlot::StatusText).text);
+}
+
 // Writes the board into the scene. Texts repaint only when their content really changed.
 void TZeloraForm::showBoard(const QuoteBoard &board)
 {
+    const QString previousStatus = m_boardTexts[size_t(BoardSlot::StatusText)]->text();
     for (int i = 0; i < kBoardSlotCount; ++i) {
         const TextSlot &slot = board.slot(BoardSlot(i));
         TD2Text *text = m_boardTexts[size_t(i)];
         text->setText(fromUtf8(slot.text));
         text->setFillColor(slot.color);
-        text->setHint(fromUtf8(slot.hint));
+        const QString hint = fromUtf8(slot.hint);
+        // Named before the hint changes, so that the name reported with the hint is the new one.
+        if (text->textRole() == TextRole::Symbol)
+            text->setAccessibleName(spokenChange(hint));
+        text->setHint(hint);
     }
+    statusChanged(*this, previousStatus);
 }
 
 void TZeloraForm::ShowBusy()
@@ -274,10 +294,12 @@ void TZeloraForm::ShowBusy()
     AniIndicator1->setEnabled(true);
 }
 
+// An update has ended, with its status: a screen reader hears it, and the focus stays put.
 void TZeloraForm::HideBusy()
 {
     AniIndicator1->setEnabled(false);
     AniIndicator1->setVisible(false);
+    m_announcement->announce(statusText().trimmed());
 }
 
 void TZeloraForm::boardChanged(const QuoteBoard &board)

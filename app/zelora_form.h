@@ -19,6 +19,7 @@ namespace zelora {
 class CompositorWatcher;
 class ReachableWindow;
 class TD2AniIndicator;
+class SceneAnnouncement;
 class TD2BitmapButton;
 class TD2Object;
 class TD2Scene;
@@ -39,6 +40,8 @@ public:
     QMenu *popupMenu() const { return PopupMenu1; }
     RefreshCycle &refreshCycle() { return m_refresh; }
     const QuoteBoard &board() const { return m_refresh.board(); }
+    // What the status line says.
+    QString statusText() const;
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -83,6 +86,7 @@ private:
     TD2BitmapButton *CloseButton = nullptr;
     TD2BitmapButton *MinimizeButton = nullptr;
     QMenu *PopupMenu1 = nullptr;
+    SceneAnnouncement *m_announcement = nullptr;
 };
 
 } // namespace zelora

@@ -3,16 +3,51 @@
 #include "app/zelora_form.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 
 namespace zelora {
 
 namespace {
 
+// A window to assistive technology, as a dialog or a main window is, not an anonymous pane. It is
+// described by its status, so that a screen reader says "Zelora, Son Güncelleme 16:27" when the
+// window takes focus.
+class ZeloraFormAccessible : public QAccessibleWidget
+{
+public:
+    explicit ZeloraFormAccessible(TZeloraForm *form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description || !isValid())
+            return QAccessibleWidget::text(t);
+        return static_cast<TZeloraForm *>(widget())->statusText().trimmed();
+    }
+
+    // Qt reports the window's activation again whenever its native window loses or regains the
+    // input focus. When our menu opens and takes it, that would make a screen reader speak the
+    // window over the menu's first entry: while a menu is open, the menu is where the user is.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (QApplication::activePopupWidget())
+            state.active = false;
+        return state;
+    }
+};
+
 QAccessibleInterface *zeloraFormFactory(const QString &, QObject *object)
 {
     if (auto *form = qobject_cast<TZeloraForm *>(object))
-        return new QAccessibleWidget(form, QAccessible::Window);
+        return new ZeloraFormAccessible(form);
     return nullptr;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -24,6 +59,24 @@ void installZeloraFormAccessibility()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void statusChanged(TZeloraForm &form, const QString &previousStatus)
+{
+    if (!QAccessible::isActive() || form.statusText() == previousStatus)
+        return;
+    QAccessibleEvent event(&form, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString spokenChange(const QString &hint)
+{
+    QString spoken = hint;
+    for (qsizetype i = 1; i + 1 < spoken.size(); ++i) {
+        if (spoken[i] == QLatin1Char('.') && isDigit(spoken[i - 1]) && isDigit(spoken[i + 1]))
+            spoken[i] = QLatin1Char(',');
+    }
+    return spoken;
 }
 
 } // namespace zelora

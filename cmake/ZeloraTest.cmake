@@ -22,8 +22,9 @@ function(zelora_add_test name)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
-    if("x11" IN_LIST ARG_LABELS)
-        # These share the suite's one X display: windows of a parallel test could cover theirs.
+    if("x11" IN_LIST ARG_LABELS OR "orca" IN_LIST ARG_LABELS)
+        # x11: these share the suite's one X display, and windows of a parallel test could cover
+        # theirs. orca: the screen reader refuses to start while another one of the user runs.
         list(APPEND properties RUN_SERIAL TRUE)
     endif()
     if(ARG_ENVIRONMENT)

@@ -4,6 +4,7 @@
 #include "scene/td2_scene.h"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
@@ -78,6 +79,19 @@ bool SceneFocus::focusNextPrev(bool next)
 
 bool SceneFocus::keyPress(const QKeyEvent &event)
 {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        switch (event.key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return focusNextPrev(true);
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            return focusNextPrev(false);
+        default:
+            break;
+        }
+    }
     const bool activates = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter
         || event.key() == Qt::Key_Space;
     TD2Object *object = m_focusObject;
@@ -92,7 +106,21 @@ void SceneFocus::sceneFocusChanged(bool in)
 {
     updateCue();
     if (in && m_focusObject)
-        accessibleFocusChanged(*m_focusObject);
+        announceFocusLater();
+}
+
+// Qt announces the scene widget itself right after its focus-in event; a screen reader would then
+// speak that anonymous widget last, over the object the user is on. Announced once the event loop
+// is back, the object comes last, as long as it still has the focus.
+void SceneFocus::announceFocusLater()
+{
+    QMetaObject::invokeMethod(
+        &m_scene,
+        [this, object = m_focusObject] {
+            if (object && object == m_focusObject && m_scene.hasFocus())
+                accessibleFocusChanged(*object);
+        },
+        Qt::QueuedConnection);
 }
 
 void SceneFocus::setCueVisible(bool visible)

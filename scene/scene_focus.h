@@ -26,7 +26,8 @@ public:
     // Tab and Backtab: the next object in the chain, round and round. False when no object
     // takes focus, so that the widget's own focus chain goes on.
     bool focusNextPrev(bool next);
-    // Enter and Space act on the focused object; false when the key is left to the window.
+    // Enter and Space act on the focused object; the arrow keys move through the chain as Tab and
+    // Backtab do, so a board can be read row by row. False when the key is left to the window.
     bool keyPress(const QKeyEvent &event);
     // The scene widget took or lost keyboard focus.
     void sceneFocusChanged(bool in);
@@ -40,6 +41,7 @@ public:
 
 private:
     void updateCue();
+    void announceFocusLater();
 
     TD2Scene &m_scene;
     QPointer<TD2Object> m_focusObject;

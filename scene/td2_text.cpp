@@ -34,8 +34,8 @@ void TD2Text::setText(const QString &text)
     m_bounds = QRectF();
     updateShape();
     accessibleTextChanged(*this, old);
-    if (accessibleName().isEmpty() && (hint().isEmpty() || m_role == TextRole::Status))
-        accessibleNameChanged(*this); // named by its text
+    if (accessibleName().isEmpty() && m_role != TextRole::Symbol)
+        accessibleNameChanged(*this); // its text is part of its name
 }
 
 QAccessible::Role TD2Text::accessibleRole() const
@@ -43,13 +43,17 @@ QAccessible::Role TD2Text::accessibleRole() const
     return m_role == TextRole::Status ? QAccessible::StatusBar : QAccessible::StaticText;
 }
 
-// A text's hint says what it shows ("Euro Alış"); a text without one is named by what it says, as
-// a label is. A status line is followed by what it says; its hint adds detail, as a description.
+// A text's hint says what it shows ("Euro Alış"), and the name says both: "Euro Alış 3,7451". A
+// screen reader speaks a focused label by its name alone, so a value left out of the name would
+// not be heard. A text without a hint is named by what it says, as a label is; a symbol by its
+// hint only. A status line is followed by what it says; its hint adds detail, as a description.
 QString TD2Text::accessibleNameFallback() const
 {
     if (m_role == TextRole::Status || hint().isEmpty())
         return m_text;
-    return hint();
+    if (m_role == TextRole::Symbol || m_text.isEmpty())
+        return hint();
+    return hint() + QLatin1Char(' ') + m_text;
 }
 
 void TD2Text::setFillColor(QRgb argb)

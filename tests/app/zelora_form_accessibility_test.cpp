@@ -77,9 +77,10 @@ TEST_F(ZeloraFormAccessibility, TheBoardReadsOutAfterAnUpdate)
 
     const QHash<QString, QAccessibleInterface *> children = sceneChildren();
     EXPECT_FALSE(children.contains(QStringLiteral("BackgroundImage"))) << "decoration";
-    EXPECT_EQ(children.size(), 18);
-    // Every slot of the board: named by its hint, and read by its text, except the indicators,
-    // whose glyph is not read; the status line is named by its text, its hint describes it.
+    EXPECT_EQ(children.size(), 19);
+    // Every slot of the board: named by its hint and its text, and read by its text, except the
+    // indicators, named by their hint with the decimal comma, whose glyph is not read; the status
+    // line is named by its text, its hint describes it. All of them take the keyboard focus.
     for (int i = 0; i < kBoardSlotCount; ++i) {
         const auto slot = BoardSlot(i);
         const QString name = QString::fromUtf8(slotName(slot).data(), slotName(slot).size());
@@ -90,18 +91,34 @@ TEST_F(ZeloraFormAccessibility, TheBoardReadsOutAfterAnUpdate)
         const QString hint = QString::fromStdString(board.hint);
         const QString text = QString::fromStdString(board.text);
         const bool status = slot == BoardSlot::StatusText;
-        EXPECT_EQ(child->text(QAccessible::Name), hint.isEmpty() || status ? text : hint);
+        const bool symbol = name.endsWith(QLatin1String("SymbolText"));
+        QString expected = hint + QLatin1Char(' ') + text;
+        if (hint.isEmpty() || status)
+            expected = text;
+        else if (symbol)
+            expected = QString(hint).replace(QLatin1Char('.'), QLatin1Char(','));
+        EXPECT_EQ(child->text(QAccessible::Name), expected);
+        EXPECT_TRUE(child->state().focusable);
         if (status) {
             EXPECT_EQ(child->text(QAccessible::Description), hint);
         }
-        const bool symbol = name.endsWith(QLatin1String("SymbolText"));
         ASSERT_EQ(child->textInterface() == nullptr, symbol);
         if (!symbol) {
             EXPECT_EQ(child->textInterface()->text(0, -1), text);
         }
     }
     EXPECT_EQ(children.value(QStringLiteral("EurBuyText"))->text(QAccessible::Name),
-              QString::fromUtf8("Euro Alış"));
+              QString::fromUtf8("Euro Alış ")
+                  + QString::fromStdString(form->board().slot(BoardSlot::EurBuyText).text));
+    // The update's end is announced once, and the window is described by its status.
+    const QString statusText
+        = QString::fromStdString(form->board().slot(BoardSlot::StatusText).text).trimmed();
+    QAccessibleInterface *announcement = children.value(QStringLiteral("StatusAnnouncement"));
+    ASSERT_NE(announcement, nullptr);
+    EXPECT_EQ(announcement->role(), QAccessible::Notification);
+    EXPECT_EQ(announcement->text(QAccessible::Name), statusText);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Description),
+              statusText);
     EXPECT_NE(form->board().slot(BoardSlot::EurBuyText).text, "0,0000");
 
     struct Fixed

@@ -125,7 +125,9 @@ TEST_F(ZeloraFormTest, SceneKeepsTheRulesOfItsLayout)
     auto form = makeForm();
     const std::span<const FormObjectRow> layout = zeloraFormLayout();
     const QList<TD2Object *> children = form->scene()->root()->childObjects();
-    ASSERT_EQ(children.size(), qsizetype(layout.size()));
+    // After the table's objects, the status announcement for screen readers, which paints nothing.
+    ASSERT_EQ(children.size(), qsizetype(layout.size()) + 1);
+    EXPECT_EQ(children.constLast()->objectName(), QStringLiteral("StatusAnnouncement"));
     const QRectF window(0, 0, kFormWidth, kFormHeight);
     QList<QRectF> priceBoxes;
     for (std::size_t i = 0; i < layout.size(); ++i) {

@@ -2,6 +2,7 @@
 // placed, the press action, keyboard focus, and the events that report changes.
 #include "tests/scene/scene_fixture.h"
 
+#include "scene/scene_announcement.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_background.h"
 #include "scene/td2_bitmap_button.h"
@@ -190,7 +191,9 @@ TEST_F(SceneAccessibility, ShowsEveryTextButtonAndNamedPictureInReadingOrder)
         {"busy indicator", indicator, {R::Animation, "Güncelleniyor", false, {}}},
         {"picture button", button, {R::Button, "Kapat", false, {}}},
         {"picture inside an unnamed panel", euroPicture, {R::Graphic, "Euro", false, {}}},
-        {"price: named by its hint", price, {R::StaticText, "Euro Alış", true, "40,1230"}},
+        {"price: named by its hint and its value",
+         price,
+         {R::StaticText, QString::fromUtf8("Euro Alış 40,1230"), true, "40,1230"}},
         {"indicator: its hint, never the glyph",
          symbol,
          {R::StaticText, QString::fromUtf8("Yükseliyor (+0.25)"), false, {}}},
@@ -294,7 +297,7 @@ TEST_F(SceneAccessibility, ChangesOfTextAndHintAreReported)
         QList<QAccessible::Event> types;
     };
     const Expected expected[] = {
-        {price, {QAccessible::TextUpdated}},
+        {price, {QAccessible::TextUpdated, QAccessible::NameChanged}}, // its value is in its name
         {symbol, {QAccessible::NameChanged}}, // the glyph is not read, its hint is
         {status, {QAccessible::TextUpdated, QAccessible::NameChanged}}, // named by its text
     };
@@ -306,7 +309,8 @@ TEST_F(SceneAccessibility, ChangesOfTextAndHintAreReported)
         EXPECT_EQ(types, e.types);
     }
     const QList<RecordedEvent> priceEvents = eventsFor(price);
-    ASSERT_EQ(priceEvents.size(), 1);
+    ASSERT_EQ(priceEvents.size(), 2);
+    EXPECT_EQ(iface(price)->text(QAccessible::Name), QString::fromUtf8("Euro Alış 40,5000"));
     EXPECT_EQ(priceEvents[0].removed, QStringLiteral("40,1230"));
     EXPECT_EQ(priceEvents[0].inserted, QStringLiteral("40,5000"));
     EXPECT_EQ(iface(symbol)->text(QAccessible::Name), QString::fromUtf8("Düşüyor (-1.2)"));
@@ -344,6 +348,64 @@ TEST_F(SceneAccessibility, TabFocusesLinksAndButtonsInReadingOrderAndEnterOrSpac
     QSignalSpy buttonClicks(button, &TD2BitmapButton::clicked);
     QTest::keyClick(w->scene, Qt::Key_Enter);
     EXPECT_EQ(buttonClicks.size(), 1);
+
+    // The arrows walk the same chain: right and down forward, left and up back.
+    const struct
+    {
+        Qt::Key key;
+        TD2Object *lands;
+    } arrows[] = {
+        {Qt::Key_Right, link}, {Qt::Key_Down, button}, {Qt::Key_Left, link}, {Qt::Key_Up, button}};
+    for (const auto &arrow : arrows) {
+        QTest::keyClick(w->scene, arrow.key);
+        EXPECT_EQ(w->scene->focusObject(), arrow.lands) << int(arrow.key);
+    }
+}
+
+// Qt announces the scene widget itself after its focus-in event; the focused object must come
+// after it, or a screen reader is left on an anonymous widget (as after a menu closes).
+TEST_F(SceneAccessibility, RegainedFocusAnnouncesTheFocusedObjectAfterTheScene)
+{
+    w->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window.get()));
+    w->scene->setFocusObject(link);
+    w->scene->clearFocus();
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    w->scene->setFocus(Qt::PopupFocusReason);
+    QList<QObject *> focused;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        focused.clear();
+        for (const RecordedEvent &event : std::as_const(g_events)) {
+            if (event.type == QAccessible::Focus)
+                focused.append(event.object);
+        }
+        return focused.contains(link);
+    }));
+    EXPECT_EQ(focused.constLast(), link);
+    EXPECT_EQ(focused.count(link), 1);
+}
+
+TEST_F(SceneAccessibility, AnAnnouncementAppearsEachTimeAlsoWithTheSameMessage)
+{
+    const QImage before = w->scene->renderImage(1.0);
+    auto *announcement = new SceneAnnouncement(w->scene->root());
+    QAccessibleInterface *announced = iface(announcement);
+    ASSERT_NE(announced, nullptr);
+    EXPECT_EQ(announced->role(), QAccessible::Notification);
+    EXPECT_TRUE(announced->state().invisible) << "nothing to hear before the first message";
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    for (const char *message : {"Son Güncelleme 09:26", "Son Güncelleme 09:26", "Hata Oluştu"}) {
+        SCOPED_TRACE(message);
+        g_events.clear();
+        announcement->announce(QString::fromUtf8(message));
+        EXPECT_EQ(announced->text(QAccessible::Name), QString::fromUtf8(message));
+        EXPECT_FALSE(announced->state().invisible);
+        int shown = 0;
+        for (const RecordedEvent &event : eventsFor(announcement))
+            shown += event.type == QAccessible::ObjectShow;
+        EXPECT_EQ(shown, 1);
+    }
+    EXPECT_EQ(w->scene->renderImage(1.0), before) << "an announcement paints nothing";
 }
 
 TEST_F(SceneAccessibility, FocusCueShowsOnlyAfterTabAndGoesAtTheNextMousePress)
