@@ -8,6 +8,8 @@
 #include "quote/board_printout.h"
 #include "resources/pictures.h"
 #include "scene/td2_scene.h"
+#include "settings/board_rows_setting.h"
+#include "settings/settings_directory.h"
 #include "settings/window_position_store.h"
 
 #include <QApplication>
@@ -56,7 +58,8 @@ int runWidget(const QString &settingsDirectory)
     if (termination)
         QObject::connect(termination.get(), &TerminationSignals::terminationRequested, &form,
                          &QWidget::close);
-    QObject::connect(&instance, &SingleInstance::showRequested, &form, [&form] { bringBack(form); });
+    QObject::connect(&instance, &SingleInstance::showRequested, &form,
+                     [&form] { bringBack(form); });
     form.show();
     return QApplication::exec();
 }
@@ -73,7 +76,7 @@ int runReadPage(const QString &file)
         return kExitUsage;
     }
     const QByteArray body = page.readAll();
-    QuoteBoard board;
+    QuoteBoard board(boardRowsIn(settingsDirectory()));
     ProcessQuotePage(std::string_view(body.constData(), size_t(body.size())), board,
                      quoteFormatsFromPlatform(),
                      updateTimesFromPlatform(std::chrono::system_clock::now()).status);
@@ -87,6 +90,7 @@ int runOnce()
         return kExitUsage;
     RefreshView console; // no window: only the board at the end is printed
     RefreshCycle refresh(console, *endpoints, boardWritingFromPlatform());
+    refresh.chooseRows(boardRowsIn(settingsDirectory()));
     int status = 1;
     QObject::connect(&refresh, &RefreshCycle::quoteCompleted, [&] {
         status = printBoardAndExitStatus(refresh.board());
@@ -104,6 +108,7 @@ int runSnapshot(const QString &file, qreal scale)
         return kExitUsage;
     // A snapshot leaves the user's saved position alone.
     TZeloraForm form(*endpoints, nullptr);
+    form.showRows(boardRowsIn(settingsDirectory()));
     form.show();
     QTimer deadline;
     deadline.setSingleShot(true);

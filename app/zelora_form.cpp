@@ -8,12 +8,14 @@
 #include "fetch/host_setting.h"
 #include "platform/desktop_platform.h"
 #include "scene/scene_announcement.h"
+#include "quote/instrument_names.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "scene/window_mover.h"
+#include "settings/board_rows_setting.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -164,6 +166,9 @@ void TZeloraForm::buildScene()
         m_objects.insert(object->objectName(), object);
     }
 
+    for (int row = 0; row < kRowCount; ++row)
+        m_rowImages[size_t(row)]
+            = static_cast<TD2Image *>(m_objects.value(QString::fromLatin1(rowImageName(row))));
     CloseButton = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("CloseButton")));
     MinimizeButton
         = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("MinimizeButton")));
@@ -186,6 +191,8 @@ void TZeloraForm::FormCreate()
     LoadWindowPosition();
     followDesktop();
     ApplyTextFont();
+    if (m_positionStore)
+        m_refresh.chooseRows(readBoardRows(m_positionStore->config()));
     m_refresh.start();
 }
 
@@ -270,10 +277,32 @@ QString TZeloraForm::statusText() const
     return fromUtf8(m_refresh.board().slot(BoardSlot::StatusText).text);
 }
 
+void TZeloraForm::chooseRows(const RowSymbols &rows)
+{
+    if (m_positionStore) {
+        storeChangedBoardRows(m_positionStore->config(), board().rowSymbols(), rows);
+        FlushSettings();
+    }
+    showRows(rows);
+}
+
+void TZeloraForm::showRows(const RowSymbols &rows)
+{
+    m_refresh.chooseRows(rows);
+}
+
 // Writes the board into the scene. Texts repaint only when their content really changed.
 void TZeloraForm::showBoard(const QuoteBoard &board)
 {
     const QString previousStatus = m_boardTexts[size_t(BoardSlot::StatusText)]->text();
+    for (int row = 0; row < kRowCount; ++row) {
+        const std::string &symbol = board.rowSymbols()[size_t(row)];
+        TD2Image *image = m_rowImages[size_t(row)];
+        const QString picture = QString::fromLatin1(rowPicture(symbol));
+        if (image->picturePath() != picture)
+            image->setPicture(picture);
+        image->setAccessibleName(fromUtf8(instrumentName(symbol)));
+    }
     for (int i = 0; i < kBoardSlotCount; ++i) {
         const TextSlot &slot = board.slot(BoardSlot(i));
         TD2Text *text = m_boardTexts[size_t(i)];

@@ -21,6 +21,7 @@ class ReachableWindow;
 class TD2AniIndicator;
 class SceneAnnouncement;
 class TD2BitmapButton;
+class TD2Image;
 class TD2Object;
 class TD2Scene;
 class TD2Text;
@@ -42,6 +43,11 @@ public:
     const QuoteBoard &board() const { return m_refresh.board(); }
     // What the status line says.
     QString statusText() const;
+
+    // Shows these rows at once from the last page read and saves the rows that changed.
+    void chooseRows(const RowSymbols &rows);
+    // Shows these rows without saving them: the rows a snapshot takes from the settings file.
+    void showRows(const RowSymbols &rows);
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -82,6 +88,7 @@ private:
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;
     std::array<TD2Text *, kBoardSlotCount> m_boardTexts = {};
+    std::array<TD2Image *, kRowCount> m_rowImages = {};
     TD2AniIndicator *AniIndicator1 = nullptr;
     TD2BitmapButton *CloseButton = nullptr;
     TD2BitmapButton *MinimizeButton = nullptr;

@@ -1,5 +1,6 @@
 #include "app/zelora_form_layout.h"
 
+#include "quote/instrument_names.h"
 #include "resources/pictures.h"
 
 #include <array>
@@ -133,6 +134,46 @@ const auto kLayout = std::to_array<FormObjectRow>({
 std::span<const FormObjectRow> zeloraFormLayout()
 {
     return kLayout;
+}
+
+} // namespace zelora
+
+namespace zelora {
+
+const char *rowImageName(int row)
+{
+    static constexpr std::array<const char *, kRowCount> kNames
+        = {"EurImage", "UsdImage", "GoldImage"};
+    return kNames[size_t(row)];
+}
+
+const char *rowPicture(std::string_view symbol)
+{
+    switch (instrumentPicture(symbol)) {
+    case InstrumentPicture::Euro:
+        return pictures::Eur;
+    case InstrumentPicture::Dollar:
+        return pictures::Usd;
+    case InstrumentPicture::Gold:
+        return pictures::Gold;
+    case InstrumentPicture::Pound:
+        return pictures::Gbp;
+    case InstrumentPicture::Franc:
+        return pictures::Chf;
+    case InstrumentPicture::Yen:
+        return pictures::Jpy;
+    case InstrumentPicture::Riyal:
+        return pictures::Sar;
+    case InstrumentPicture::GoldCoin:
+        return pictures::GoldCoin;
+    case InstrumentPicture::GoldBar:
+        return pictures::GoldBar;
+    case InstrumentPicture::Silver:
+        return pictures::Silver;
+    case InstrumentPicture::Unknown:
+        break;
+    }
+    return pictures::UnknownInstrument;
 }
 
 } // namespace zelora

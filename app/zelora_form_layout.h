@@ -8,6 +8,7 @@
 #include <QRgb>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace zelora {
 
@@ -40,6 +41,12 @@ struct FormObjectRow
 };
 
 std::span<const FormObjectRow> zeloraFormLayout();
+
+// "EurImage", "UsdImage", "GoldImage": the picture of each row, row 1 first; it follows the
+// instrument the row shows.
+const char *rowImageName(int row);
+// The resource path of the picture for an instrument's symbol.
+const char *rowPicture(std::string_view symbol);
 
 inline constexpr int kFormWidth = 256;
 inline constexpr int kFormHeight = 180;

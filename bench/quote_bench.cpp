@@ -174,15 +174,16 @@ PageOutcome rapidJsonPass(std::string_view body, QuoteBoard &board)
             for (const RapidValue &record : document.GetArray()) {
                 if (!record.IsObject())
                     continue;
-                const auto instrument = instrumentForSymbol(rapidMemberText(record, "sembolkisa"));
-                if (!instrument)
+                const RowSymbols &rows = board.rowSymbols();
+                const auto row
+                    = std::find(rows.begin(), rows.end(), rapidMemberText(record, "sembolkisa"));
+                if (row == rows.end())
                     continue;
-                QuoteRecord picked {*instrument,
-                                    readNumber(rapidMemberText(record, "alis"), kFormats.parse),
+                QuoteRecord picked {readNumber(rapidMemberText(record, "alis"), kFormats.parse),
                                     readNumber(rapidMemberText(record, "satis"), kFormats.parse), 0,
                                     rapidMemberText(record, "yuzdedegisim")};
                 picked.change = readNumber(picked.changeText, kFormats.parse);
-                applyQuoteRecord(board, picked, kFormats.display);
+                applyQuoteRecord(board, int(row - rows.begin()), picked, kFormats.display);
             }
             status = updatedStatus(kTime);
             outcome = PageOutcome::Updated;

@@ -1,6 +1,7 @@
 #include "fetch/refresh_cycle.h"
 
 #include "fetch/host_setting.h"
+#include "quote/board_rows.h"
 
 #include <QDeadlineTimer>
 
@@ -133,6 +134,12 @@ RefreshCycle::startWorker(const QString &url, const QString &referer,
 void RefreshCycle::releaseQuoteWorker()
 {
     FQuoteThread.reset();
+}
+
+void RefreshCycle::chooseRows(const RowSymbols &rows)
+{
+    zelora::chooseRows(m_shown, rows, m_writing.formats);
+    m_view.boardChanged(m_shown.board);
 }
 
 void RefreshCycle::QuoteThreadDone(THTTPThread *worker)

@@ -83,6 +83,10 @@ public:
     QString quoteUrl();
 
     const QuoteBoard &board() const { return m_shown.board; }
+    // The body the board's prices were read from; empty before the first page.
+    const std::string &lastPage() const { return m_shown.lastPage; }
+    // Shows these rows at once from the last page read, without a request.
+    void chooseRows(const RowSymbols &rows);
     const QTimer &loaderTimer() const { return LoaderTimer; }
     const QTimer &refreshTimer() const { return RefreshTimer; }
     const THTTPThread *quoteWorker() const { return FQuoteThread.get(); }

@@ -48,6 +48,7 @@ void applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::strin
         && ProcessQuotePage(result.body, shown.board, formats, times.status)
             == PageOutcome::Updated) {
         shown.pricesTime = times.hint;
+        shown.lastPage = result.body;
         statusSlot(shown).hint = updatedHint(shown.pricesTime);
         return;
     }

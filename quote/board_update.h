@@ -24,6 +24,7 @@ struct ShownBoard
 {
     QuoteBoard board;
     std::string pricesTime; // as UpdateTimes::hint; empty before the first prices
+    std::string lastPage; // the body the prices were read from, for rows chosen later
 };
 
 // What the hint calls the end of a request that brought no readable page; PageUnreadable for a

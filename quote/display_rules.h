@@ -6,11 +6,9 @@
 
 namespace zelora {
 
-// "#,##0.00" for gold, "#,####0.0000" for the currencies.
-PricePattern pricePattern(Instrument instrument);
-
-// Buy text, sell text, then the indicator's text, colour and hint; nothing else of the row changes.
-void applyQuoteRecord(QuoteBoard &board, const QuoteRecord &record,
+// Buy text, sell text, then the indicator's text, colour and hint, in the pattern of the row's
+// symbol; nothing else of the row changes.
+void applyQuoteRecord(QuoteBoard &board, int row, const QuoteRecord &record,
                       const NumberFormat &displayFormat);
 
 } // namespace zelora

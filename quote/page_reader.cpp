@@ -36,8 +36,9 @@ bool isRecordMember(std::string_view name)
 class QuoteArrayScanner final : public JsonEvents
 {
 public:
-    explicit QuoteArrayScanner(const NumberFormat &parseFormat)
+    QuoteArrayScanner(const NumberFormat &parseFormat, const RowSymbols &rows)
         : m_parseFormat(parseFormat)
+        , m_rows(rows)
         , m_builder(m_element)
     { }
 
@@ -135,21 +136,26 @@ private:
         }
     }
 
+    // The same symbol may stand in more than one row.
     void pick(JsonValue record)
     {
-        const auto instrument = instrumentForSymbol(memberText(record, "sembolkisa"));
-        if (!instrument)
+        const std::string symbol = memberText(record, "sembolkisa");
+        const auto firstRow = std::find(m_rows.begin(), m_rows.end(), symbol);
+        if (firstRow == m_rows.end())
             return;
         QuoteRecord picked;
-        picked.instrument = *instrument;
         picked.buy = readNumber(memberText(record, "alis"), m_parseFormat);
         picked.sell = readNumber(memberText(record, "satis"), m_parseFormat);
         picked.changeText = memberText(record, "yuzdedegisim");
         picked.change = readNumber(picked.changeText, m_parseFormat);
-        m_selection[static_cast<std::size_t>(*instrument)] = std::move(picked);
+        for (auto row = firstRow; row != m_rows.end(); ++row) {
+            if (*row == symbol)
+                m_selection[static_cast<std::size_t>(row - m_rows.begin())] = picked;
+        }
     }
 
     const NumberFormat &m_parseFormat;
+    const RowSymbols &m_rows;
     JsonDocument m_element;
     JsonDocumentBuilder m_builder;
     QuoteSelection m_selection;
@@ -159,12 +165,13 @@ private:
     bool m_memberWanted = false;
 };
 
-std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberFormat &parseFormat)
+std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberFormat &parseFormat,
+                                            const RowSymbols &rows)
 {
     const auto arrayText = cutQuoteArray(body);
     if (!arrayText)
         return std::nullopt;
-    return readQuoteArray(*arrayText, parseFormat);
+    return readQuoteArray(*arrayText, parseFormat, rows);
 }
 
 } // namespace
@@ -188,16 +195,28 @@ std::optional<std::string_view> cutQuoteArray(std::string_view body)
     return kept;
 }
 
-std::optional<QuoteSelection> readQuoteArray(std::string_view arrayText,
-                                             const NumberFormat &parseFormat)
+std::optional<QuoteSelection>
+readQuoteArray(std::string_view arrayText, const NumberFormat &parseFormat, const RowSymbols &rows)
 {
     // Element documents index their values with 32 bits.
     if (arrayText.size() >= std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
-    QuoteArrayScanner scanner(parseFormat);
+    QuoteArrayScanner scanner(parseFormat, rows);
     if (!readLenientJson(arrayText, scanner) || !scanner.topLevelIsArray())
         return std::nullopt;
     return std::move(scanner.selection());
+}
+
+bool applyQuoteRows(std::string_view body, QuoteBoard &board, const QuoteFormats &formats)
+{
+    const auto selection = readQuotePage(body, formats.parse, board.rowSymbols());
+    if (!selection)
+        return false;
+    for (int row = 0; row < kRowCount; ++row) {
+        if (const auto &record = (*selection)[static_cast<std::size_t>(row)])
+            applyQuoteRecord(board, row, *record, formats.display);
+    }
+    return true;
 }
 
 PageOutcome ProcessQuotePage(std::string_view body, QuoteBoard &board, const QuoteFormats &formats,
@@ -205,11 +224,7 @@ PageOutcome ProcessQuotePage(std::string_view body, QuoteBoard &board, const Quo
 {
     std::string pendingStatus(kStatusPageUnreadable);
     PageOutcome outcome = PageOutcome::Unreadable;
-    if (const auto selection = readQuotePage(body, formats.parse)) {
-        for (const auto &record : *selection) {
-            if (record)
-                applyQuoteRecord(board, *record, formats.display);
-        }
+    if (applyQuoteRows(body, board, formats)) {
         pendingStatus = updatedStatus(timeText);
         outcome = PageOutcome::Updated;
     }

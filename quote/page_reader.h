@@ -1,5 +1,5 @@
 // Reading the quote page: cutting the quote array out of the page body, picking the records of
-// the three instruments and writing them and the status line into the board (ProcessQuotePage).
+// the board's three rows and writing them and the status line into the board (ProcessQuotePage).
 #pragma once
 
 #include "quote/number_format.h"
@@ -27,13 +27,19 @@ inline constexpr std::string_view kQuoteArrayEnd = "];";
 // the marker, the text after it or the end mark is missing.
 std::optional<std::string_view> cutQuoteArray(std::string_view body);
 
-// The last record of each instrument, indexed by Instrument.
-using QuoteSelection = std::array<std::optional<QuoteRecord>, kInstrumentCount>;
+// The last record of each row's symbol, row 1 first; a row whose symbol the page lacks has none.
+using QuoteSelection = std::array<std::optional<QuoteRecord>, kRowCount>;
 
 // Reads the cut text as an array of quote records; nothing when it is not readable or not an
 // array. Memory stays within the largest element, whatever the length of the array.
 std::optional<QuoteSelection> readQuoteArray(std::string_view arrayText,
-                                             const NumberFormat &parseFormat);
+                                             const NumberFormat &parseFormat,
+                                             const RowSymbols &rows = defaultRowSymbols());
+
+// Writes the board's rows from a page body, leaving the status line alone; false, with nothing
+// changed, when the page cannot be read. Re-reading the last page after the rows were chosen anew
+// shows them at once.
+bool applyQuoteRows(std::string_view body, QuoteBoard &board, const QuoteFormats &formats);
 
 // Applies a page body to the board: the picked rows and "Son Güncelleme " + timeText, or only the
 // status "Hata Oluştu " when the page cannot be read.

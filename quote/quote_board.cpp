@@ -1,6 +1,7 @@
 #include "quote/quote_board.h"
 
 #include "quote/indicator.h"
+#include "quote/instrument_names.h"
 #include "quote/status_texts.h"
 
 namespace zelora {
@@ -12,27 +13,10 @@ constexpr Argb kSellColor = 0xFFFFFFFF;
 constexpr Argb kStatusColor = 0xFFEEEEEE;
 constexpr std::string_view kInitialPrice = "0,0000";
 
-struct InstrumentInfo
-{
-    std::string_view symbol;
-    BoardRow row;
-    std::string_view buyHint;
-    std::string_view sellHint;
-};
-
-constexpr std::array<InstrumentInfo, kInstrumentCount> kInstruments = {{
-    {"EURTRY",
-     {BoardSlot::EurBuyText, BoardSlot::EurSellText, BoardSlot::EurSymbolText},
-     "Euro Alış",
-     "Euro Satış"},
-    {"USDTRY",
-     {BoardSlot::UsdBuyText, BoardSlot::UsdSellText, BoardSlot::UsdSymbolText},
-     "Dolar Alış",
-     "Dolar Satış"},
-    {"GLDGR",
-     {BoardSlot::GoldBuyText, BoardSlot::GoldSellText, BoardSlot::GoldSymbolText},
-     "Altın Alış",
-     "Altın Satış"},
+constexpr std::array<BoardRow, kRowCount> kRows = {{
+    {BoardSlot::EurBuyText, BoardSlot::EurSellText, BoardSlot::EurSymbolText},
+    {BoardSlot::UsdBuyText, BoardSlot::UsdSellText, BoardSlot::UsdSymbolText},
+    {BoardSlot::GoldBuyText, BoardSlot::GoldSellText, BoardSlot::GoldSymbolText},
 }};
 
 constexpr std::array<std::string_view, kBoardSlotCount> kSlotNames = {
@@ -40,47 +24,49 @@ constexpr std::array<std::string_view, kBoardSlotCount> kSlotNames = {
     "UsdSymbolText", "GoldBuyText", "GoldSellText",  "GoldSymbolText", "StatusText",
 };
 
-const InstrumentInfo &info(Instrument instrument)
-{
-    return kInstruments[static_cast<std::size_t>(instrument)];
-}
-
 } // namespace
+
+RowSymbols defaultRowSymbols()
+{
+    return {"EURTRY", "USDTRY", "GLDGR"};
+}
 
 std::string_view slotName(BoardSlot slot)
 {
     return kSlotNames[static_cast<std::size_t>(slot)];
 }
 
-std::string_view instrumentSymbol(Instrument instrument)
+BoardRow boardRow(int row)
 {
-    return info(instrument).symbol;
+    return kRows[static_cast<std::size_t>(row)];
 }
 
-std::optional<Instrument> instrumentForSymbol(std::string_view symbol)
+QuoteBoard::QuoteBoard(RowSymbols rows)
+    : m_rows(std::move(rows))
 {
-    for (std::size_t i = 0; i < kInstruments.size(); ++i) {
-        if (kInstruments[i].symbol == symbol)
-            return static_cast<Instrument>(i);
-    }
-    return std::nullopt;
-}
-
-BoardRow boardRow(Instrument instrument)
-{
-    return info(instrument).row;
-}
-
-QuoteBoard::QuoteBoard()
-{
-    for (const InstrumentInfo &instrument : kInstruments) {
-        slot(instrument.row.buy)
-            = {std::string(kInitialPrice), kBuyColor, std::string(instrument.buyHint)};
-        slot(instrument.row.sell)
-            = {std::string(kInitialPrice), kSellColor, std::string(instrument.sellHint)};
-        writeIndicator(slot(instrument.row.indicator), 0.0, {});
-    }
+    for (int row = 0; row < kRowCount; ++row)
+        resetRow(row);
     slot(BoardSlot::StatusText) = {std::string(kStatusConnecting), kStatusColor, {}};
+}
+
+void QuoteBoard::chooseRows(const RowSymbols &rows)
+{
+    for (int row = 0; row < kRowCount; ++row) {
+        auto &symbol = m_rows[static_cast<std::size_t>(row)];
+        if (symbol == rows[static_cast<std::size_t>(row)])
+            continue;
+        symbol = rows[static_cast<std::size_t>(row)];
+        resetRow(row);
+    }
+}
+
+void QuoteBoard::resetRow(int row)
+{
+    const BoardRow slots = boardRow(row);
+    const std::string name = instrumentName(m_rows[static_cast<std::size_t>(row)]);
+    slot(slots.buy) = {std::string(kInitialPrice), kBuyColor, name + " Alış"};
+    slot(slots.sell) = {std::string(kInitialPrice), kSellColor, name + " Satış"};
+    writeIndicator(slot(slots.indicator), 0.0, {});
 }
 
 } // namespace zelora

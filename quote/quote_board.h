@@ -1,5 +1,5 @@
-// The quote board: the nine quote slots and the status line of the main window, and the quote
-// record that fills one row of it.
+// The quote board: the nine quote slots and the status line of the main window, the symbol each of
+// its three rows shows, and the quote record that fills one row.
 #pragma once
 
 #include <array>
@@ -10,8 +10,13 @@
 
 namespace zelora {
 
-enum class Instrument { Euro, Dollar, Gold };
-inline constexpr int kInstrumentCount = 3;
+// Rows from the top; their slots keep the names of the instruments they first showed.
+inline constexpr int kRowCount = 3;
+
+// The "sembolkisa" each row shows, row 1 first.
+using RowSymbols = std::array<std::string, kRowCount>;
+// "EURTRY", "USDTRY", "GLDGR": the board of a user who chose nothing.
+RowSymbols defaultRowSymbols();
 
 enum class BoardSlot {
     EurBuyText,
@@ -43,20 +48,14 @@ struct TextSlot
     bool operator==(const TextSlot &) const = default;
 };
 
-// One record of the page picked for an instrument, read as the display rules need it.
+// One record of the page picked for a row, read as the display rules need it.
 struct QuoteRecord
 {
-    Instrument instrument = Instrument::Euro;
     double buy = 0;
     double sell = 0;
     double change = 0;
     std::string changeText; // the change as the page wrote it, for the indicator's hint
 };
-
-// The instrument's short symbol on the page: "EURTRY", "USDTRY" or "GLDGR".
-std::string_view instrumentSymbol(Instrument instrument);
-// Exact, case-sensitive; nothing for any other symbol.
-std::optional<Instrument> instrumentForSymbol(std::string_view symbol);
 
 struct BoardRow
 {
@@ -64,13 +63,20 @@ struct BoardRow
     BoardSlot sell;
     BoardSlot indicator;
 };
-BoardRow boardRow(Instrument instrument);
+// row: 0 to kRowCount - 1.
+BoardRow boardRow(int row);
 
 class QuoteBoard
 {
 public:
-    // The board as the window first shows it.
-    QuoteBoard();
+    // The board as the window first shows it: initial prices, hints named after each row's
+    // instrument ("Euro Alış").
+    explicit QuoteBoard(RowSymbols rows = defaultRowSymbols());
+
+    const RowSymbols &rowSymbols() const { return m_rows; }
+    // A row whose symbol changes starts again from its initial texts under its new name; the
+    // other rows and the status line keep theirs.
+    void chooseRows(const RowSymbols &rows);
 
     const TextSlot &slot(BoardSlot s) const { return m_slots[static_cast<std::size_t>(s)]; }
     TextSlot &slot(BoardSlot s) { return m_slots[static_cast<std::size_t>(s)]; }
@@ -78,6 +84,9 @@ public:
     bool operator==(const QuoteBoard &) const = default;
 
 private:
+    void resetRow(int row);
+
+    RowSymbols m_rows;
     std::array<TextSlot, kBoardSlotCount> m_slots;
 };
 

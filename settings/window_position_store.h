@@ -26,6 +26,9 @@ public:
     // run always writes. On failure: false, one line on stderr, lastError() set; never throws.
     bool FlushSettings();
 
+    // The whole settings file, for the other values kept in it; FlushSettings writes them too.
+    XmlConfig &config() { return m_config; }
+
     QString filePath() const { return m_config.filename(); }
     QString badFilePath() const { return filePath() + QStringLiteral(".bad"); }
     // The message of the latest read or write failure, empty when there was none.

@@ -1,11 +1,23 @@
 #include "tools/demo_instrument_catalog.h"
 
+#include "quote/instrument_names.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace zelora {
 namespace {
+
+// The instruments the widget names itself take their names from its table, so that the feed and
+// the widget never disagree.
+constexpr const char *kNamedByTheWidget = nullptr;
+
+QString nameOf(const QString &shortSymbol, const char *ownName)
+{
+    return ownName ? QString::fromUtf8(ownName)
+                   : QString::fromStdString(instrumentName(shortSymbol.toStdString()));
+}
 
 struct Currency
 {
@@ -15,22 +27,22 @@ struct Currency
 };
 
 // Lira prices near the market's levels of late 2026, so that the board shows numbers of the widths
-// users see; invented, not market data. The names are the ones the widget gives these symbols.
+// users see; invented, not market data.
 constexpr double kUsdInLira = 42.95;
 constexpr double kEurInLira = 50.20;
 
 constexpr std::array kCurrencies {
-    Currency {"USD", "Dolar", kUsdInLira},
-    Currency {"EUR", "Euro", kEurInLira},
-    Currency {"GBP", "Sterlin", 57.15},
-    Currency {"CHF", "İsviçre Frangı", 53.85},
-    Currency {"JPY", "Japon Yeni", 0.2772},
+    Currency {"USD", kNamedByTheWidget, kUsdInLira},
+    Currency {"EUR", kNamedByTheWidget, kEurInLira},
+    Currency {"GBP", kNamedByTheWidget, 57.15},
+    Currency {"CHF", kNamedByTheWidget, 53.85},
+    Currency {"JPY", kNamedByTheWidget, 0.2772},
     Currency {"AUD", "Avustralya Doları", 28.42},
     Currency {"CAD", "Kanada Doları", 31.06},
     Currency {"SEK", "İsveç Kronu", 4.571},
     Currency {"NOK", "Norveç Kronu", 4.253},
     Currency {"DKK", "Danimarka Kronu", 6.724},
-    Currency {"SAR", "Suudi Riyali", 11.452},
+    Currency {"SAR", kNamedByTheWidget, 11.452},
     Currency {"KWD", "Kuveyt Dinarı", 139.85},
     Currency {"QAR", "Katar Riyali", 11.799},
     Currency {"AED", "BAE Dirhemi", 11.695},
@@ -82,19 +94,19 @@ struct Metal
 };
 
 const std::array kMetals {
-    Metal {"GLDGR", "GLD/GR", "Altın", kGramGold, 2, 0.0030},
-    Metal {"GLDGRHAS", "GLDHAS/GR", "Has Altın", kGramGold * 0.995, 2, 0.0030},
-    Metal {"CEYREKALTIN", "CEYREK", "Çeyrek Altın", coin(1.75), 2, 0.0150},
-    Metal {"YARIMALTIN", "YARIM", "Yarım Altın", coin(3.5), 2, 0.0150},
-    Metal {"TAMALTIN", "TAM", "Tam Altın", coin(7.0), 2, 0.0150},
-    Metal {"CUMHURIYETALTINI", "CUMHURIYET", "Cumhuriyet Altını", coin(7.2), 2, 0.0150},
-    Metal {"ATAALTIN", "ATA", "Ata Altın", coin(7.22), 2, 0.0150},
-    Metal {"RESATALTIN", "RESAT", "Reşat Altın", coin(7.3), 2, 0.0200},
-    Metal {"HAMITALTIN", "HAMIT", "Hamit Altın", coin(7.25), 2, 0.0200},
-    Metal {"IKIBUCUKALTIN", "IKIBUCUK", "İkibuçuk Altın", coin(17.5), 2, 0.0200},
-    Metal {"BESLIALTIN", "BESLI", "Beşli Altın", coin(35.0), 2, 0.0200},
-    Metal {"GREMSEALTIN", "GREMSE", "Gremse Altın", coin(17.54), 2, 0.0200},
-    Metal {"YIA22", "AYAR22", "22 Ayar Bilezik", kGramGold *k22Carat, 2, 0.0250},
+    Metal {"GLDGR", "GLD/GR", kNamedByTheWidget, kGramGold, 2, 0.0030},
+    Metal {"GLDGRHAS", "GLDHAS/GR", kNamedByTheWidget, kGramGold * 0.995, 2, 0.0030},
+    Metal {"CEYREKALTIN", "CEYREK", kNamedByTheWidget, coin(1.75), 2, 0.0150},
+    Metal {"YARIMALTIN", "YARIM", kNamedByTheWidget, coin(3.5), 2, 0.0150},
+    Metal {"TAMALTIN", "TAM", kNamedByTheWidget, coin(7.0), 2, 0.0150},
+    Metal {"CUMHURIYETALTINI", "CUMHURIYET", kNamedByTheWidget, coin(7.2), 2, 0.0150},
+    Metal {"ATAALTIN", "ATA", kNamedByTheWidget, coin(7.22), 2, 0.0150},
+    Metal {"RESATALTIN", "RESAT", kNamedByTheWidget, coin(7.3), 2, 0.0200},
+    Metal {"HAMITALTIN", "HAMIT", kNamedByTheWidget, coin(7.25), 2, 0.0200},
+    Metal {"IKIBUCUKALTIN", "IKIBUCUK", kNamedByTheWidget, coin(17.5), 2, 0.0200},
+    Metal {"BESLIALTIN", "BESLI", kNamedByTheWidget, coin(35.0), 2, 0.0200},
+    Metal {"GREMSEALTIN", "GREMSE", kNamedByTheWidget, coin(17.54), 2, 0.0200},
+    Metal {"YIA22", "AYAR22", kNamedByTheWidget, kGramGold *k22Carat, 2, 0.0250},
     Metal {"YIA18", "AYAR18", "18 Ayar Altın", kGramGold * 0.750, 2, 0.0300},
     Metal {"YIA14", "AYAR14", "14 Ayar Altın", kGramGold * 0.585, 2, 0.0350},
     Metal {"XAUUSD", "XAU/USD", "Altın Ons (USD)", kGramGold *kGramPerOunce / kUsdInLira, 2,
@@ -105,7 +117,7 @@ const std::array kMetals {
     Metal {"XAUKGEUR", "XAUKG/EUR", "Kilo Altın (EUR)", kGramGold * 1000 / kEurInLira, 0, 0.0020},
     Metal {"XAGUSD", "XAG/USD", "Gümüş Ons (USD)", kGramSilver *kGramPerOunce / kUsdInLira, 3,
            0.0010},
-    Metal {"XAGGR", "XAG/GR", "Gümüş", kGramSilver, 3, 0.0060},
+    Metal {"XAGGR", "XAG/GR", kNamedByTheWidget, kGramSilver, 3, 0.0060},
     Metal {"XPTUSD", "XPT/USD", "Platin Ons (USD)", 1648.50, 2, 0.0020},
     Metal {"XPDUSD", "XPD/USD", "Paladyum Ons (USD)", 1462.30, 2, 0.0025},
 };
@@ -163,10 +175,10 @@ void addLiraRates(std::vector<DemoInstrument> &out)
 {
     for (const auto &c : kCurrencies) {
         const QString code = QString::fromLatin1(c.code);
-        out.push_back({code + QStringLiteral("/TRY"), code + QStringLiteral("TRY"),
-                       QString::fromUtf8(c.name), QStringLiteral("doviz"), c.inLira,
-                       c.inLira >= 1 ? 0.0020 : 0.0060, decimalsFor(c.inLira),
-                       DemoValueStyle::Text});
+        const QString shortSymbol = code + QStringLiteral("TRY");
+        out.push_back({code + QStringLiteral("/TRY"), shortSymbol, nameOf(shortSymbol, c.name),
+                       QStringLiteral("doviz"), c.inLira, c.inLira >= 1 ? 0.0020 : 0.0060,
+                       decimalsFor(c.inLira), DemoValueStyle::Text});
     }
 }
 
@@ -176,7 +188,8 @@ void addCross(std::vector<DemoInstrument> &out, const QString &base, const QStri
     const Currency &q = currency(quote);
     const double price = b.inLira / q.inLira;
     out.push_back({base + QLatin1Char('/') + quote, base + quote,
-                   QString::fromUtf8(b.name) + QStringLiteral(" / ") + QString::fromUtf8(q.name),
+                   nameOf(base + QStringLiteral("TRY"), b.name) + QStringLiteral(" / ")
+                       + nameOf(quote + QStringLiteral("TRY"), q.name),
                    QStringLiteral("parite"), price, 0.0003, price >= 20 ? 3 : 5,
                    DemoValueStyle::Number});
 }
@@ -194,9 +207,10 @@ void addCrossRates(std::vector<DemoInstrument> &out)
 void addMetals(std::vector<DemoInstrument> &out)
 {
     for (const auto &m : kMetals) {
-        out.push_back({QString::fromLatin1(m.symbol), QString::fromLatin1(m.shortSymbol),
-                       QString::fromUtf8(m.name), QStringLiteral("altin"), m.price, m.spread,
-                       m.decimals, DemoValueStyle::Text});
+        const QString shortSymbol = QString::fromLatin1(m.shortSymbol);
+        out.push_back({QString::fromLatin1(m.symbol), shortSymbol, nameOf(shortSymbol, m.name),
+                       QStringLiteral("altin"), m.price, m.spread, m.decimals,
+                       DemoValueStyle::Text});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/process_run.h"
 #include "tests/support/scripted_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,6 +34,9 @@ ZeloraRun runZelora(const QStringList &arguments, const QProcessEnvironment &env
                     const QByteArray &input = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The rows of a settings file of the machine's user must not change what is printed.
+    static const QTemporaryDir noSettings;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), noSettings.path());
     for (const QString &key : environment.keys())
         env.insert(key, environment.value(key));
     env.remove(QStringLiteral("DISPLAY"));
@@ -117,6 +121,49 @@ TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
     const ZeloraRun unreadable = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(unreadable.exitCode, 2);
     EXPECT_EQ(boardLines(unreadable).last(), QStringLiteral("StatusText\tHata Oluştu "));
+}
+
+// The rows chosen in the settings file, and the file left as it was.
+TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
+{
+    QTemporaryDir configHome;
+    ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
+    const QString file = configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"));
+    const QByteArray settings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+                                "  <board row1=\"GLDGR\" row3=\"XYZ\"/>\r\n</config>\r\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(settings);
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    const QStringList rows = {
+        QStringLiteral("EurBuyText\t145,68\t#FFEEEEEE\tAltın Alış"),
+        QStringLiteral("UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış"),
+        QStringLiteral("GoldBuyText\t0,0000\t#FFEEEEEE\tXYZ Alış"),
+    };
+
+    const ZeloraRun read = runZelora({QStringLiteral("--read-page"), kThreeQuotes}, env);
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    for (const QString &row : rows)
+        EXPECT_TRUE(boardLines(read).contains(row)) << row.toStdString();
+
+    zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
+    server.route("/altin/",
+                 {zelora::test::send(
+                     zelora::test::okReply(zelora::test::fixtureText(kThreeQuotesFixture)))});
+    const ZeloraRun once
+        = runZelora({QStringLiteral("--once")}, zelora::test::withHosts(env, server.hostPort()));
+    EXPECT_EQ(once.exitCode, 0) << once.err.toStdString();
+    for (const QString &row : rows)
+        EXPECT_TRUE(boardLines(once).contains(row)) << row.toStdString();
+
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), settings);
+    EXPECT_EQ(QDir(configHome.filePath(QStringLiteral("Zelora"))).entryList(QDir::Files),
+              QStringList {QStringLiteral("Zelora.cfg")});
 }
 
 // Needs a real X server: the window must exist and be placed before the signal arrives.

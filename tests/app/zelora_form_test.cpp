@@ -163,7 +163,7 @@ TEST_F(ZeloraFormTest, SceneKeepsTheRulesOfItsLayout)
             EXPECT_FALSE(object->geometry().intersects(other));
         priceBoxes.append(object->geometry());
     }
-    EXPECT_EQ(priceBoxes.size(), 2 * kInstrumentCount);
+    EXPECT_EQ(priceBoxes.size(), 2 * kRowCount);
 }
 
 TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshAndClose)

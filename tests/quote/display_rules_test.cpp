@@ -44,12 +44,12 @@ TEST(Indicator, ShowsRiseFallOrNoChange)
 TEST(QuoteBoard, StartsAsAZeroRecordWouldWriteIt)
 {
     const QuoteBoard fresh;
-    for (const Instrument instrument : {Instrument::Euro, Instrument::Dollar, Instrument::Gold}) {
-        SCOPED_TRACE(instrumentSymbol(instrument));
+    for (int rowIndex = 0; rowIndex < kRowCount; ++rowIndex) {
+        SCOPED_TRACE(rowIndex);
         QuoteBoard written = fresh;
-        applyQuoteRecord(written, {instrument, 0, 0, 0, "0"}, kDisplay);
-        const BoardRow row = boardRow(instrument);
-        if (instrument == Instrument::Gold) {
+        applyQuoteRecord(written, rowIndex, {0, 0, 0, "0"}, kDisplay);
+        const BoardRow row = boardRow(rowIndex);
+        if (rowIndex == 2) {
             EXPECT_EQ(written.slot(row.buy).text, "0,00");
             written.slot(row.buy).text = written.slot(row.sell).text = "0,0000";
         }
@@ -59,20 +59,11 @@ TEST(QuoteBoard, StartsAsAZeroRecordWouldWriteIt)
               (TextSlot {std::string(kStatusConnecting), 0xFFEEEEEE, ""}));
 }
 
-TEST(Instruments, AreFoundByTheirExactSymbol)
-{
-    EXPECT_EQ(instrumentForSymbol("EURTRY"), Instrument::Euro);
-    EXPECT_EQ(instrumentForSymbol("USDTRY"), Instrument::Dollar);
-    EXPECT_EQ(instrumentForSymbol("GLDGR"), Instrument::Gold);
-    for (const char *other : {"usdtry", "USDTRY ", "", "GLD", "XAUTRY"})
-        EXPECT_FALSE(instrumentForSymbol(other)) << other;
-}
-
 TEST(ApplyQuoteRecord, WritesOnlyTheRecordsRow)
 {
     QuoteBoard board;
-    applyQuoteRecord(board, {Instrument::Gold, 145.5, 0, -0.31, "-0.31"}, kDisplay);
-    applyQuoteRecord(board, {Instrument::Dollar, 3.5, 1234567.891, 0.25, "0.25"}, kDisplay);
+    applyQuoteRecord(board, 2, {145.5, 0, -0.31, "-0.31"}, kDisplay);
+    applyQuoteRecord(board, 1, {3.5, 1234567.891, 0.25, "0.25"}, kDisplay);
 
     QuoteBoard expected;
     expected.slot(BoardSlot::GoldBuyText).text = "145,50";
@@ -84,7 +75,7 @@ TEST(ApplyQuoteRecord, WritesOnlyTheRecordsRow)
     EXPECT_EQ(board, expected);
 
     // A later record of the same instrument replaces the whole row.
-    applyQuoteRecord(board, {Instrument::Gold, 1, 2, 0, "0"}, kDisplay);
+    applyQuoteRecord(board, 2, {1, 2, 0, "0"}, kDisplay);
     expected.slot(BoardSlot::GoldBuyText).text = "1,00";
     expected.slot(BoardSlot::GoldSellText).text = "2,00";
     expected.slot(BoardSlot::GoldSymbolText) = {"=", 0xFFFFFF00, "Değişiklik Yok"};

@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace zelora::pictures {
@@ -31,10 +33,25 @@ TEST(Pictures, EveryPictureLoadsAtItsDesignedSize)
         const char *path;
         QSize size;
     } pictures[] = {
-        {Background, {256, 180}},  {Logo, {20, 20}},        {Usd, {32, 32}},
-        {Eur, {32, 32}},           {Gold, {32, 32}},        {MinimizeNormal, {14, 16}},
-        {MinimizeHover, {14, 16}}, {CloseNormal, {14, 16}}, {CloseHover, {14, 16}},
-        {AboutLogo, {48, 48}},     {AppIcon, {256, 256}},
+        {Background, {256, 180}},
+        {Logo, {20, 20}},
+        {Usd, {32, 32}},
+        {Eur, {32, 32}},
+        {Gold, {32, 32}},
+        {MinimizeNormal, {14, 16}},
+        {MinimizeHover, {14, 16}},
+        {CloseNormal, {14, 16}},
+        {CloseHover, {14, 16}},
+        {AboutLogo, {48, 48}},
+        {AppIcon, {256, 256}},
+        {Gbp, {32, 32}},
+        {Chf, {32, 32}},
+        {Jpy, {32, 32}},
+        {Sar, {32, 32}},
+        {GoldCoin, {32, 32}},
+        {GoldBar, {32, 32}},
+        {Silver, {32, 32}},
+        {UnknownInstrument, {32, 32}},
     };
     ASSERT_EQ(allPictures().size(), std::size(pictures)) << "a picture without a designed size";
     for (const auto &picture : pictures) {
@@ -52,6 +69,47 @@ TEST(Pictures, EveryPictureLoadsAtItsDesignedSize)
                                            [&](const auto &p) { return p.path == listed.path; });
         ASSERT_NE(designed, std::end(pictures));
         EXPECT_EQ(listed.size, designed->size);
+    }
+}
+
+// A row's picture stands in the 32 px place of the euro, dollar and gold pictures: drawn at 2x it
+// is the 1x picture with its edges twice as fine, not a stretched copy, and it leaves the corners
+// of its square clear as the others do.
+TEST(Pictures, RowPicturesDrawSharplyAtOneAndTwoTimes)
+{
+    for (const char *path :
+         {Eur, Usd, Gold, Gbp, Chf, Jpy, Sar, GoldCoin, GoldBar, Silver, UnknownInstrument}) {
+        SCOPED_TRACE(path);
+        const QImage one = render(path, 1);
+        const QImage two = render(path, 2);
+        ASSERT_EQ(one.size(), QSize(32, 32));
+        ASSERT_EQ(two.size(), QSize(64, 64));
+        EXPECT_EQ(qAlpha(two.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(two.pixel(63, 0)), 0);
+        // The 2x picture scaled down is the 1x picture, give or take the antialiasing.
+        const QImage down = two.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int differing = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb a = one.pixel(x, y);
+                const QRgb b = down.pixel(x, y);
+                const int gap
+                    = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                differing += gap > 64 ? 1 : 0;
+            }
+        }
+        EXPECT_LT(differing, 32 * 32 / 20);
+        // More distinct colours at 2x: finer edges, where a stretched 1x picture would have none.
+        const auto colours = [](const QImage &image) {
+            QSet<QRgb> seen;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    seen.insert(image.pixel(x, y));
+            }
+            return seen.size();
+        };
+        EXPECT_GT(colours(two), colours(one));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "quote/instrument_names.h"
 #include "tools/demo_price_model.h"
 #include "tools/demo_quote_page.h"
 
@@ -127,6 +128,22 @@ TEST(DemoQuotePage, ServesEveryRowSymbolByItsNameAtTodaysLevelsInStrings)
         EXPECT_LT(number(record, "satis"), c.high);
         // The HTML table names the row too, so a reader of the page sees what the widget shows.
         EXPECT_TRUE(page.contains("title=\"" + QByteArray(c.name) + "\""));
+    }
+}
+
+// Every symbol the widget has a name for can be chosen for a row and tried on the demo feed.
+TEST(DemoQuotePage, ServesEveryKnownSymbolUnderTheWidgetsName)
+{
+    const QByteArray page = renderDemoQuotePage(DemoPriceModel(7).quotes(), kNow);
+    std::map<QString, QString> names;
+    for (const QJsonValue &value : quoteArray(page))
+        names[value.toObject().value("sembolkisa").toString()]
+            = value.toObject().value("aciklama").toString();
+    for (const KnownInstrument &known : knownInstruments()) {
+        const QString symbol = QString::fromUtf8(known.symbol.data(), known.symbol.size());
+        SCOPED_TRACE(symbol.toStdString());
+        ASSERT_TRUE(names.count(symbol));
+        EXPECT_EQ(names.at(symbol), QString::fromUtf8(known.name.data(), known.name.size()));
     }
 }
 

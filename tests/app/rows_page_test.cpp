@@ -1,0 +1,187 @@
+// Choosing the rows: the rows page as a widget, a choice that shows at once and is saved, the rows
+// read back at the next start, and the widest prices drawn inside their columns at 1x and 2x.
+#include "app/rows_page.h"
+#include "app/zelora_form.h"
+#include "resources/pictures.h"
+#include "scene/td2_image.h"
+#include "scene/td2_scene.h"
+#include "scene/td2_text.h"
+#include "settings/window_position_store.h"
+#include "tests/support/scripted_server.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zelora {
+namespace {
+
+QStringList names(const QComboBox &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out << list.itemText(i);
+    return out;
+}
+
+TEST(RowsPage, ListsTheOfferedAndChosenInstrumentsByName)
+{
+    RowsPage page;
+    page.setChoices({"EURTRY", "TAMALTIN", "XU100"}, {"EURTRY", "GBPTRY", "EURTRY"});
+    QSignalSpy chosen(&page, &RowsPage::rowsChosen);
+    for (int row = 0; row < kRowCount; ++row) {
+        SCOPED_TRACE(row + 1);
+        QComboBox *list = page.rowList(row);
+        // The label names the list to a screen reader and gives it its Alt key.
+        const QList<QLabel *> labels = page.findChildren<QLabel *>();
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [list](QLabel *l) { return l->buddy() == list; });
+        ASSERT_NE(label, labels.end());
+        EXPECT_EQ((*label)->text(), QStringLiteral("&%1. satır").arg(row + 1));
+        EXPECT_EQ(names(*list),
+                  (QStringList {QStringLiteral("Euro"), QStringLiteral("Tam Altın"),
+                                QStringLiteral("XU100"), QStringLiteral("Sterlin")}));
+    }
+    EXPECT_EQ(page.rows(), (RowSymbols {"EURTRY", "GBPTRY", "EURTRY"}));
+    EXPECT_EQ(chosen.count(), 0) << "filling the lists is no choice";
+
+    page.show();
+    QTest::keyClick(page.rowList(2), Qt::Key_Down);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<RowSymbols>(),
+              (RowSymbols {"EURTRY", "GBPTRY", "TAMALTIN"}));
+}
+
+const std::string kWidestPage = "<script>var $altinData = ["
+                                "{\"sembolkisa\":\"EURTRY\",\"alis\":\"12345.6789\","
+                                "\"satis\":\"12345.6789\",\"yuzdedegisim\":\"0.1\"},"
+                                "{\"sembolkisa\":\"USDTRY\",\"alis\":\"42.95\","
+                                "\"satis\":\"43.01\",\"yuzdedegisim\":\"0\"},"
+                                "{\"sembolkisa\":\"TAMALTIN\",\"alis\":\"41234.5\","
+                                "\"satis\":\"42345.678\",\"yuzdedegisim\":\"-1.25\"},"
+                                "{\"sembolkisa\":\"GLDGR\",\"alis\":\"9999.99\","
+                                "\"satis\":\"9999.99\",\"yuzdedegisim\":\"0.3\"}];</script>";
+
+class ChosenRowsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(configHome.isValid());
+        QDir().mkpath(directory());
+    }
+
+    QString directory() const { return configHome.filePath(QStringLiteral("Zelora")); }
+    QByteArray savedConfig() const
+    {
+        QFile saved(directory() + QStringLiteral("/Zelora.cfg"));
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<TZeloraForm> shownForm()
+    {
+        auto form = std::make_unique<TZeloraForm>(
+            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
+            std::make_unique<WindowPositionStore>(directory()));
+        QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
+        form->show();
+        EXPECT_TRUE(completed.wait(10000));
+        return form;
+    }
+
+    static TD2Text *text(TZeloraForm &form, const char *name)
+    {
+        return qobject_cast<TD2Text *>(form.object(QString::fromLatin1(name)));
+    }
+
+    QTemporaryDir configHome;
+    test::ScriptedServer server {{test::send(test::notFoundReply())}};
+};
+
+// Through the rows page: the board changes at once without a request, and the file keeps it.
+TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
+{
+    server.route("/altin/", {test::send(test::okReply(kWidestPage))});
+    {
+        auto form = shownForm();
+        RowsPage page;
+        bindRowsPage(page, *form);
+        EXPECT_EQ(names(*page.rowList(1)),
+                  (QStringList {QStringLiteral("Euro"), QStringLiteral("Dolar"),
+                                QStringLiteral("Tam Altın"), QStringLiteral("Altın")}));
+        page.show();
+        QTest::keyClick(page.rowList(1), Qt::Key_Down);
+
+        EXPECT_EQ(text(*form, "UsdBuyText")->text(), QStringLiteral("41.234,50"));
+        EXPECT_EQ(text(*form, "UsdSellText")->hint(), QStringLiteral("Tam Altın Satış"));
+        EXPECT_EQ(text(*form, "UsdSymbolText")->text(), QStringLiteral("▼"));
+        const auto *picture = qobject_cast<TD2Image *>(form->object(QStringLiteral("UsdImage")));
+        EXPECT_EQ(picture->picturePath(), QString::fromLatin1(pictures::GoldCoin));
+        EXPECT_EQ(picture->accessibleName(), QStringLiteral("Tam Altın"));
+        EXPECT_EQ(server.requestCount("/altin/?rand="), 1);
+        EXPECT_TRUE(savedConfig().contains("<board row2=\"TAMALTIN\"/>")) << savedConfig().data();
+    }
+    // The next start shows the saved rows from the first page on.
+    auto again = std::make_unique<TZeloraForm>(
+        RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
+        std::make_unique<WindowPositionStore>(directory()));
+    EXPECT_EQ(again->board().rowSymbols(), (RowSymbols {"EURTRY", "TAMALTIN", "GLDGR"}));
+    EXPECT_EQ(text(*again, "UsdBuyText")->hint(), QStringLiteral("Tam Altın Alış"));
+}
+
+// A Tam coin over 40.000 TL and a currency at "12.345,6789": every digit stays inside its
+// column with a gap before the next, at 1x and at 2x.
+TEST_F(ChosenRowsTest, TheWidestPricesStayInsideTheirColumns)
+{
+    QFile file(directory() + QStringLiteral("/Zelora.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+               "  <board row2=\"TAMALTIN\"/>\r\n</config>\r\n");
+    file.close();
+    server.route("/altin/", {test::send(test::okReply(kWidestPage))});
+    auto form = shownForm();
+    ASSERT_EQ(text(*form, "UsdSellText")->text(), QStringLiteral("42.345,68"));
+    ASSERT_EQ(text(*form, "EurBuyText")->text(), QStringLiteral("12.345,6789"));
+
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage frame = form->scene()->renderImage(scale);
+        for (const char *row : {"Eur", "Usd", "Gold"}) {
+            SCOPED_TRACE(row);
+            const QRectF buy = text(*form, (std::string(row) + "BuyText").c_str())->geometry();
+            const QRectF sell = text(*form, (std::string(row) + "SellText").c_str())->geometry();
+            // The light grey and white of the prices, against the dark panel.
+            const auto inkIn = [&](qreal from, qreal to) {
+                int first = -1, last = -1;
+                for (int x = qRound(from * scale); x < qRound(to * scale); ++x) {
+                    for (int y = qRound(buy.top() * scale); y < qRound(buy.bottom() * scale); ++y) {
+                        const QRgb p = frame.pixel(x, y);
+                        if (qRed(p) > 0x90 && qGreen(p) > 0x90 && qBlue(p) > 0x90) {
+                            first = first < 0 ? x : first;
+                            last = x;
+                            break;
+                        }
+                    }
+                }
+                return std::pair {first, last};
+            };
+            const auto [buyFirst, buyLast] = inkIn(buy.left(), sell.left());
+            const auto [sellFirst, sellLast] = inkIn(sell.left(), sell.right() + 2);
+            ASSERT_GE(buyFirst, 0);
+            ASSERT_GE(sellFirst, 0);
+            // Never cut at the box's edge, and a visible gap of at least 4 px before the sell
+            // price and before the indicator.
+            EXPECT_LE(buyLast, qRound((buy.right() - 4) * scale)) << buyLast;
+            EXPECT_LE(sellLast, qRound((sell.right() - 4) * scale)) << sellLast;
+            EXPECT_GE(sellFirst - buyLast, qRound(4 * scale));
+        }
+    }
+}
+
+} // namespace
+} // namespace zelora
