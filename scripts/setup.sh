@@ -15,8 +15,9 @@ run_packages=(
 
 # The tests and their tools: GoogleTest and Google Benchmark, the JSON reader the tests compare
 # with, clang and its sanitizer and fuzzer runtimes, X servers, window managers and a compositor,
-# Wayland, the accessibility bus, mock session and network managers for a private system bus, TLS certificates made at test time, and the package checks
-# (cpack's dependency scan needs dpkg-dev and file).
+# Wayland, the accessibility bus, mock session and network managers for a private system bus, TLS
+# certificates made at test time, and the package checks (cpack's dependency scan needs dpkg-dev
+# and file).
 test_packages=(
     clang libclang-rt-14-dev qt6-base-private-dev
     libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
