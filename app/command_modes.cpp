@@ -2,6 +2,7 @@
 
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
+#include "app/refresh_triggers.h"
 #include "app/single_instance.h"
 #include "app/zelora_form.h"
 #include "platform/desktop_platform.h"
@@ -53,6 +54,8 @@ int runWidget(const QString &settingsDirectory)
     }
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
     TZeloraForm form(*endpoints, std::make_unique<WindowPositionStore>(settingsDirectory));
+    // Only the widget itself follows the desktop; the one-shot modes and the tests' windows do not.
+    const RefreshTriggers triggers(form.refreshCycle());
     // None where another holder has the signals or the system has none: then nothing to follow.
     const std::unique_ptr<TerminationSignals> termination = TerminationSignals::claim();
     if (termination)

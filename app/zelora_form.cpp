@@ -27,6 +27,10 @@ namespace zelora {
 
 namespace {
 
+// Old prices are drawn at this opacity over the dark panel: white text then comes out at less than
+// half its brightness (0.35 x 255 + 0.65 x 48 = 120), composited or not.
+constexpr qreal kOldPriceOpacity = 0.35;
+
 QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -334,6 +338,19 @@ void TZeloraForm::HideBusy()
 void TZeloraForm::boardChanged(const QuoteBoard &board)
 {
     showBoard(board);
+}
+
+// The nine price and indicator slots: everything on the board but the status line, which says
+// itself how old the prices are.
+void TZeloraForm::pricesAged(bool old)
+{
+    for (int i = 0; i < kBoardSlotCount; ++i) {
+        if (BoardSlot(i) == BoardSlot::StatusText)
+            continue;
+        TD2Text *text = m_boardTexts[size_t(i)];
+        text->setOpacity(old ? kOldPriceOpacity : 1.0);
+        text->setAccessibleDescription(old ? QStringLiteral("eski fiyat") : QString());
+    }
 }
 
 void TZeloraForm::keyPressEvent(QKeyEvent *event)

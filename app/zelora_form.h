@@ -78,6 +78,7 @@ private:
     void ShowBusy() override;
     void HideBusy() override;
     void boardChanged(const QuoteBoard &board) override;
+    void pricesAged(bool old) override;
 
     RefreshEndpoints m_endpoints;
     RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat

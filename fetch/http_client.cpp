@@ -106,6 +106,7 @@ bool HttpClient::request(const QString &method, const QString &url)
 {
     m_statusCode = kTransportFailureStatus;
     m_tlsFailure = TlsFailure::None;
+    m_retryAfter.clear();
     freeBody();
     if (isCancelled())
         return fail(RequestEnd::Cancelled);
@@ -145,6 +146,7 @@ bool HttpClient::request(const QString &method, const QString &url)
     socket->abort(); // one request per connection, whatever the server's keep-alive says
 
     m_statusCode = parser.status();
+    m_retryAfter = parser.retryAfter();
     m_body = parser.takeBody(); // moved, never copied: the body exists once
     if (parser.success()) {
         m_end = RequestEnd::Complete;

@@ -37,6 +37,8 @@ public:
 
     int statusCode() const { return m_statusCode; }
     RequestEnd requestEnd() const { return m_end; }
+    // The answer's Retry-After value as sent; empty without one or without an answer.
+    const std::string &retryAfter() const { return m_retryAfter; }
     // Why an https request got no verified TLS connection; None for every other outcome.
     TlsFailure tlsFailure() const { return m_tlsFailure; }
     // The body's bytes, not copied: valid until the next request, freeBody() or the client's end.
@@ -61,6 +63,7 @@ private:
     int m_statusCode = 0;
     RequestEnd m_end = RequestEnd::Complete;
     TlsFailure m_tlsFailure = TlsFailure::None;
+    std::string m_retryAfter;
     std::string m_body;
 };
 

@@ -212,6 +212,8 @@ void HttpResponseParser::onHeaderLine(std::string_view line)
         m_chunked = m_chunked || containsCaseless(value, "chunked");
     } else if (equalsCaseless(name, "content-type")) {
         m_contentType = std::string(value);
+    } else if (equalsCaseless(name, "retry-after")) {
+        m_retryAfter = std::string(value);
     } else if (equalsCaseless(name, "connection")) {
         m_connectionClose = m_connectionClose || containsCaseless(value, "close");
     }

@@ -44,6 +44,8 @@ public:
     // Hands the body over without copying it; the parser keeps none.
     std::string takeBody() { return std::move(m_body); }
     const std::string &contentType() const { return m_contentType; }
+    // The Retry-After header's value as sent (trimmed), empty without one.
+    const std::string &retryAfter() const { return m_retryAfter; }
     bool connectionClose() const { return m_connectionClose; }
 
 private:
@@ -76,6 +78,7 @@ private:
     std::string m_body;
     std::size_t m_bodySize = 0; // counted whether the body is kept or not
     std::string m_contentType;
+    std::string m_retryAfter;
     bool m_connectionClose = false;
     bool m_chunked = false;
     bool m_hasLength = false;

@@ -29,11 +29,9 @@ void THTTPThread::run()
 RequestResult THTTPThread::result() const
 {
     const QByteArray body = HTTP.body();
-    return {HTTP.requestEnd(),
-            HTTP.statusCode(),
-            HTTP.tlsFailure(),
-            std::string_view(body.constData(), size_t(body.size())),
-            {}};
+    return {HTTP.requestEnd(), HTTP.statusCode(),
+            HTTP.tlsFailure(), std::string_view(body.constData(), size_t(body.size())),
+            HTTP.retryAfter(), {}};
 }
 
 void THTTPThread::runCompletion()

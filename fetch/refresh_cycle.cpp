@@ -2,8 +2,11 @@
 
 #include "fetch/host_setting.h"
 #include "quote/board_rows.h"
+#include "fetch/retry_after.h"
 
 #include <QDeadlineTimer>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -32,6 +35,7 @@ RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, BoardW
     , m_writing(std::move(writing))
     , m_clock(std::move(clock))
     , m_random(tickCountSeed())
+    , m_intervals(intervals)
 {
     LoaderTimer.setInterval(intervals.loader);
     // A coarse timer may fire up to 5 % early; the first refresh must not come before its second.
@@ -39,6 +43,10 @@ RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, BoardW
     RefreshTimer.setInterval(intervals.refresh);
     connect(&LoaderTimer, &QTimer::timeout, this, &RefreshCycle::LoaderTimerTimer);
     connect(&RefreshTimer, &QTimer::timeout, this, &RefreshCycle::RefreshTimerTimer);
+    m_triggerTimer.setSingleShot(true);
+    connect(&m_triggerTimer, &QTimer::timeout, this, &RefreshCycle::triggerTimerTimer);
+    m_ageTimer.setSingleShot(true);
+    connect(&m_ageTimer, &QTimer::timeout, this, &RefreshCycle::checkAge);
 }
 
 RefreshCycle::~RefreshCycle()
@@ -60,6 +68,7 @@ void RefreshCycle::stopTimers()
 {
     LoaderTimer.stop();
     RefreshTimer.stop();
+    m_triggerTimer.stop();
 }
 
 QString RefreshCycle::counterUrl() const
@@ -85,12 +94,77 @@ QString RefreshCycle::quoteUrl()
 void RefreshCycle::LoaderTimerTimer()
 {
     LoaderTimer.stop();
-    RefreshQuotes();
+    automaticRefresh();
 }
 
 void RefreshCycle::RefreshTimerTimer()
 {
+    automaticRefresh();
+}
+
+void RefreshCycle::resumed()
+{
+    // The sleep counts towards the prices' age at once, not only at the refresh.
+    checkAge();
+    m_triggerTimer.start(m_intervals.afterResume);
+}
+
+void RefreshCycle::reachabilityChanged(Reachability reachability)
+{
+    const Reachability before = std::exchange(m_reachability, reachability);
+    const bool wasCutOff = before == Reachability::Disconnected || before == Reachability::Local
+        || before == Reachability::Site;
+    if (reachability == Reachability::Online && wasCutOff)
+        m_triggerTimer.start(m_intervals.afterNetwork);
+}
+
+void RefreshCycle::triggerTimerTimer()
+{
+    // Dropped while a quote request runs: its answer is as fresh as this refresh would bring.
+    if (!isReturned(FQuoteThread))
+        return;
+    automaticRefresh();
+}
+
+// The timers' and the desktop's refreshes: unlike the user's own, they wait for the network and
+// for a server that asked to wait, and then send nothing and show nothing turning.
+void RefreshCycle::automaticRefresh()
+{
+    checkAge();
+    if (m_reachability == Reachability::Disconnected) {
+        RefreshTimer.start();
+        // A request that still runs keeps its indicator and tells its own end.
+        if (isReturned(FQuoteThread)) {
+            m_view.HideBusy();
+            showOffline(m_shown);
+            m_view.boardChanged(m_shown.board);
+        }
+        return;
+    }
+    if (m_heldUntil && m_clock() < *m_heldUntil) {
+        RefreshTimer.start();
+        return;
+    }
     RefreshQuotes();
+}
+
+// Reads the prices' age by the cycle's clock, which runs on through a suspend; the monotonic
+// timer only wakes the check at the moment the age should be reached.
+void RefreshCycle::checkAge()
+{
+    if (!m_pricesRead)
+        return;
+    const auto age = m_clock() - *m_pricesRead;
+    const bool old = age > m_intervals.pricesOld;
+    if (!old) {
+        // A clock set back makes the age negative: never wait longer than a whole interval.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_intervals.pricesOld - age);
+        m_ageTimer.start(std::min(left, m_intervals.pricesOld) + std::chrono::milliseconds(1));
+    }
+    if (old != m_pricesOld) {
+        m_pricesOld = old;
+        m_view.pricesAged(old);
+    }
 }
 
 void RefreshCycle::RefreshQuotes()
@@ -146,8 +220,14 @@ void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
 {
     RequestResult result = worker->result();
     result.ended = m_clock();
-    applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats,
-                     m_writing.timeTexts(result.ended));
+    m_heldUntil = result.end == RequestEnd::Complete
+        ? serverHoldUntil(result.status, result.retryAfter, result.ended)
+        : std::nullopt;
+    const std::string nextTry = m_heldUntil ? m_writing.timeTexts(*m_heldUntil).status : "";
+    if (applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats,
+                         m_writing.timeTexts(result.ended), nextTry))
+        m_pricesRead = result.ended;
+    checkAge();
     worker->HTTP.freeBody(); // the page has been read; its bytes are not needed again
     m_view.boardChanged(m_shown.board);
     m_view.HideBusy();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -42,7 +43,16 @@ struct RefreshIntervals
     std::chrono::milliseconds loader {1000};
     // From one refresh to the next.
     std::chrono::milliseconds refresh {60000};
+    // From waking up to the refresh: the network needs a moment to come back.
+    std::chrono::milliseconds afterResume {3000};
+    // From the network's return to the refresh.
+    std::chrono::milliseconds afterNetwork {2000};
+    // Prices read longer ago than this, by the cycle's clock, are old.
+    std::chrono::milliseconds pricesOld {150000};
 };
+
+// How far the desktop says the network reaches; Unknown when it cannot tell.
+enum class Reachability { Unknown, Disconnected, Local, Site, Online };
 
 // What the refresh cycle needs from the window that shows the board. A view that shows nothing,
 // as the window-less modes need, overrides none of it.
@@ -54,6 +64,8 @@ public:
     virtual void HideBusy() { }
     // Once for each change, with the whole board.
     virtual void boardChanged(const QuoteBoard &) { }
+    // When the prices shown turn old, and when new ones end that.
+    virtual void pricesAged(bool) { }
 };
 
 class RefreshCycle : public QObject
@@ -72,8 +84,14 @@ public:
     void start();
     // Stops both timers: no refresh comes unless one is asked for.
     void stopTimers();
-    // One refresh: a counter and a quote request, unless one of the previous kind still runs.
+    // One refresh: a counter and a quote request, unless one of the previous kind still runs. The
+    // user's own refresh: it sends whatever the network or a server's Retry-After say.
     void RefreshQuotes();
+    // The machine woke up: a refresh after intervals.afterResume.
+    void resumed();
+    // A refresh after intervals.afterNetwork when the network returns; while it is Disconnected,
+    // automatic refreshes send nothing.
+    void reachabilityChanged(Reachability reachability);
     // Releases FQuoteThread, cancelling a running request; its completion then never runs.
     void releaseQuoteWorker();
 
@@ -89,6 +107,10 @@ public:
     void chooseRows(const RowSymbols &rows);
     const QTimer &loaderTimer() const { return LoaderTimer; }
     const QTimer &refreshTimer() const { return RefreshTimer; }
+    const QTimer &triggerTimer() const { return m_triggerTimer; }
+    // Until when a server that asked to wait keeps automatic refreshes back.
+    std::optional<std::chrono::system_clock::time_point> heldUntil() const { return m_heldUntil; }
+    bool pricesOld() const { return m_pricesOld; }
     const THTTPThread *quoteWorker() const { return FQuoteThread.get(); }
     const THTTPThread *counterWorker() const { return FCounterThread.get(); }
 
@@ -99,6 +121,9 @@ signals:
 private:
     void LoaderTimerTimer();
     void RefreshTimerTimer();
+    void triggerTimerTimer();
+    void automaticRefresh();
+    void checkAge();
     void QuoteThreadDone(THTTPThread *worker);
     void CounterThreadDone(THTTPThread *worker);
     std::unique_ptr<THTTPThread> startWorker(const QString &url, const QString &referer,
@@ -113,6 +138,13 @@ private:
     ShownBoard m_shown;
     QTimer LoaderTimer;
     QTimer RefreshTimer;
+    QTimer m_triggerTimer; // resume and network return; one pending refresh, never a queue
+    QTimer m_ageTimer; // to the moment the prices turn old
+    RefreshIntervals m_intervals;
+    Reachability m_reachability = Reachability::Unknown;
+    std::optional<std::chrono::system_clock::time_point> m_heldUntil;
+    std::optional<std::chrono::system_clock::time_point> m_pricesRead;
+    bool m_pricesOld = false;
     std::unique_ptr<THTTPThread> FCounterThread;
     std::unique_ptr<THTTPThread> FQuoteThread;
 };

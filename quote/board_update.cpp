@@ -2,6 +2,8 @@
 
 #include "quote/status_texts.h"
 
+#include <utility>
+
 namespace zelora {
 
 namespace {
@@ -40,8 +42,9 @@ void showConnecting(QuoteBoard &board)
     board.slot(BoardSlot::StatusText).text = kStatusConnecting;
 }
 
-void applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::string_view quoteHost,
-                      const QuoteFormats &formats, const UpdateTimes &times)
+bool applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::string_view quoteHost,
+                      const QuoteFormats &formats, const UpdateTimes &times,
+                      std::string_view nextTryTime)
 {
     const bool isPage = result.end == RequestEnd::Complete && result.status == kOkStatus;
     if (isPage
@@ -50,13 +53,23 @@ void applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::strin
         shown.pricesTime = times.hint;
         shown.lastPage = result.body;
         statusSlot(shown).hint = updatedHint(shown.pricesTime);
-        return;
+        return true;
     }
     // A page that could not be read has written its own status already.
     if (!isPage)
         statusSlot(shown).text = kStatusRequestFailed;
-    statusSlot(shown).hint
+    std::string hint
         = failureHint(failureOf(result), quoteHost, result.status, shown.pricesTime, result.tls);
+    if (!nextTryTime.empty())
+        appendNextTry(hint, nextTryTime);
+    statusSlot(shown).hint = std::move(hint);
+    return false;
+}
+
+void showOffline(ShownBoard &shown)
+{
+    statusSlot(shown).text = kStatusRequestFailed;
+    statusSlot(shown).hint = failureHint(UpdateFailure::Offline, {}, 0, shown.pricesTime);
 }
 
 } // namespace zelora

@@ -37,8 +37,13 @@ void showConnecting(QuoteBoard &board);
 // A whole 200 answer is read as the page: its prices, "Son Güncelleme " with times.status, and
 // the prices' time kept for later hints; a page that cannot be read changes only the status line
 // and the hint. Any other end keeps the prices and tells the failure. `quoteHost` is the site as
-// the settings name it, for the hint when it cannot be reached.
-void applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::string_view quoteHost,
-                      const QuoteFormats &formats, const UpdateTimes &times);
+// the settings name it, for the hint when it cannot be reached; a non-empty `nextTryTime` ("14:05")
+// is when a server that asked to wait is asked again. True when new prices were read.
+bool applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::string_view quoteHost,
+                      const QuoteFormats &formats, const UpdateTimes &times,
+                      std::string_view nextTryTime = {});
+
+// An automatic refresh while the desktop reports no network: the failure, with the prices' age.
+void showOffline(ShownBoard &shown);
 
 } // namespace zelora

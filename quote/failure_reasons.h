@@ -21,6 +21,7 @@ enum class UpdateFailure {
     HttpStatus, // a whole answer, but not the page (404, 500, a redirect ...)
     PageUnreadable, // the page broke off, or holds no quotes that can be read
     NotSecure, // no verified TLS connection to an https site
+    Offline, // the desktop reports no network: nothing was sent
 };
 
 // Why no verified TLS connection came about.

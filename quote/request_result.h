@@ -17,6 +17,8 @@ struct RequestResult
     // The answer's body, not copied: it stays with the worker that read it, so the value is read
     // before the worker frees it or ends.
     std::string_view body;
+    // The answer's Retry-After value as sent, empty without one; read as the body is.
+    std::string_view retryAfter;
     std::chrono::system_clock::time_point ended;
 };
 

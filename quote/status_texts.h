@@ -30,6 +30,8 @@ inline constexpr std::string_view kHintPageUnreadable = "Sayfa okunamadı";
 inline constexpr std::string_view kHintPricesPrefix = "Fiyatlar: ";
 inline constexpr std::string_view kHintNoPricesYet = "Fiyatlar: henüz okunmadı";
 inline constexpr std::string_view kHintNotSecurePrefix = "Güvenli bağlantı kurulamadı: ";
+inline constexpr std::string_view kHintOffline = "Ağ bağlantısı yok";
+inline constexpr std::string_view kHintNextTryPrefix = "Sonraki deneme: ";
 
 // The reason after kHintNotSecurePrefix, in plain words.
 inline std::string_view tlsFailureReason(TlsFailure failure)
@@ -92,6 +94,9 @@ inline std::string failureHint(UpdateFailure failure, std::string_view host, int
     case UpdateFailure::NotSecure:
         hint = std::string(kHintNotSecurePrefix) + std::string(tlsFailureReason(tls));
         break;
+    case UpdateFailure::Offline:
+        hint = kHintOffline;
+        break;
     }
     hint += '\n';
     if (pricesDateTimeText.empty())
@@ -99,6 +104,15 @@ inline std::string failureHint(UpdateFailure failure, std::string_view host, int
     else
         hint += std::string(kHintPricesPrefix) + std::string(pricesDateTimeText);
     return hint;
+}
+
+// A third line under a failure's hint: when a server that asked the widget to wait hears from it
+// again ("14:05", formatted by the caller).
+inline void appendNextTry(std::string &hint, std::string_view timeText)
+{
+    hint += '\n';
+    hint += kHintNextTryPrefix;
+    hint += timeText;
 }
 
 } // namespace zelora

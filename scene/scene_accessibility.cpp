@@ -179,6 +179,8 @@ public:
             return nameOf(*sceneObject());
         if (t == QAccessible::Description && role() == QAccessible::StatusBar)
             return sceneObject()->hint();
+        if (t == QAccessible::Description)
+            return sceneObject()->accessibleDescription();
         return {};
     }
 
@@ -346,6 +348,14 @@ void accessibleNameChanged(TD2Object &object)
     if (!isHeard(object))
         return;
     QAccessibleEvent event(&object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void accessibleDescriptionChanged(TD2Object &object)
+{
+    if (!isHeard(object))
+        return;
+    QAccessibleEvent event(&object, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -13,6 +13,7 @@ void installSceneAccessibility();
 
 // What the object is called may have changed (its hint or its accessible name).
 void accessibleNameChanged(TD2Object &object);
+void accessibleDescriptionChanged(TD2Object &object);
 // The text changed from oldText to its current one.
 void accessibleTextChanged(TD2Object &object, const QString &oldText);
 // The object itself was shown or hidden.

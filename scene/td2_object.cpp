@@ -97,6 +97,14 @@ void TD2Object::setAccessibleName(const QString &name)
     accessibleNameChanged(*this);
 }
 
+void TD2Object::setAccessibleDescription(const QString &description)
+{
+    if (description == m_accessibleDescription)
+        return;
+    m_accessibleDescription = description;
+    accessibleDescriptionChanged(*this);
+}
+
 void TD2Object::update()
 {
     if (TD2Scene *host = scene())

@@ -66,6 +66,9 @@ public:
     // of the accessibility tree.
     void setAccessibleName(const QString &name);
     QString accessibleName() const { return m_accessibleName; }
+    // What a screen reader adds about the object's state (a status line tells its hint instead).
+    void setAccessibleDescription(const QString &description);
+    QString accessibleDescription() const { return m_accessibleDescription; }
 
     // A focusable object is reached with Tab and acts on Enter and Space.
     void setFocusable(bool on) { m_focusable = on; }
@@ -128,6 +131,7 @@ private:
     QPointer<QMenu> m_popupMenu;
     QString m_hint;
     QString m_accessibleName;
+    QString m_accessibleDescription;
     bool m_focusable = false;
 };
 

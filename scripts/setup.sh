@@ -15,14 +15,15 @@ run_packages=(
 
 # The tests and their tools: GoogleTest and Google Benchmark, the JSON reader the tests compare
 # with, clang and its sanitizer and fuzzer runtimes, X servers, window managers and a compositor,
-# Wayland, the accessibility bus, TLS certificates made at test time, and the package checks
-# (cpack's dependency scan needs dpkg-dev and file). The screen reader the orca-labelled tests
-# listen with speaks through speech-dispatcher into libao's null driver.
+# Wayland, the accessibility bus, mock session and network managers for a private system bus, TLS
+# certificates made at test time, and the package checks (cpack's dependency scan needs dpkg-dev
+# and file). The screen reader the orca-labelled tests listen with speaks through speech-dispatcher
+# into libao's null driver.
 test_packages=(
     clang libclang-rt-14-dev qt6-base-private-dev
     libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
     xvfb xauth xdotool x11-utils openbox xcompmgr qt6-wayland weston
-    dbus-daemon at-spi2-core
+    dbus-daemon at-spi2-core python3-dbusmock
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4
     libglib2.0-bin dconf-gsettings-backend
     ca-certificates openssl

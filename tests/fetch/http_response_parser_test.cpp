@@ -73,10 +73,11 @@ TEST(HttpResponseParser, EveryProperPrefixOfAFramedResponseFails)
 TEST(HttpResponseParser, ReportsHeadersThatMatter)
 {
     HttpResponseParser parser;
-    parser.feed(
-        "HTTP/1.0 200 OK\r\nCONTENT-TYPE:  text/html; charset=utf-8 \r\nconnection: Close\r\n\r\n");
+    parser.feed("HTTP/1.0 200 OK\r\nCONTENT-TYPE:  text/html; charset=utf-8 \r\nconnection: "
+                "Close\r\nretry-AFTER:  120 \r\n\r\n");
     EXPECT_EQ(parser.contentType(), "text/html; charset=utf-8");
     EXPECT_TRUE(parser.connectionClose());
+    EXPECT_EQ(parser.retryAfter(), "120");
     EXPECT_FALSE(parser.isDone());
 }
 

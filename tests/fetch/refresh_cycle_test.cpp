@@ -41,6 +41,7 @@ public:
         calls << QStringLiteral("board:")
                 + QString::fromStdString(board.slot(BoardSlot::StatusText).text);
     }
+    void pricesAged(bool old) override { calls << (old ? QStringLiteral("old") : "fresh"); }
 
     QStringList calls;
 };
@@ -366,6 +367,177 @@ TEST(RefreshCycle, NetworkNeverBlocksTheMainThread)
     std::cout << "[ figures  ] main thread per refresh with a 300 KB page: " << mainThreadMs
               << " ms (start " << refreshNs / 1e6 << ", completion " << completionNs / 1e6
               << ", next start with release " << nextRefreshNs / 1e6 << ")\n";
+}
+
+// The desktop's triggers, on short intervals: each brings one refresh after its delay.
+constexpr RefreshIntervals kQuickTriggers {1000ms, 60000ms, 300ms, 200ms};
+
+std::string answer429(const std::string &retryAfter)
+{
+    return "HTTP/1.1 429 Too Many Requests\r\nRetry-After: " + retryAfter
+        + "\r\nContent-Length: 0\r\n\r\n";
+}
+
+TEST(RefreshCycle, ResumeAndTheNetworkReturningRefreshOnceAfterTheirDelays)
+{
+    Fixture f({test::send(okPage(kQuotePage))}, kCounterGif, kQuickTriggers);
+
+    auto asked = std::chrono::steady_clock::now();
+    f.cycle->resumed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, kWaitMs));
+    // A precise wait is not needed: a coarse timer fires at most 5 % early.
+    EXPECT_GE(f.quoteServer.requestLog().at(0).arrived - asked, 285ms);
+    // The periodic timer counts again from this refresh.
+    EXPECT_GT(f.cycle->refreshTimer().remainingTime(), 50000);
+
+    // Only a return from being cut off counts: Unknown means no backend, and Online stays Online.
+    for (Reachability before : {Reachability::Unknown, Reachability::Online}) {
+        f.cycle->reachabilityChanged(before);
+        f.cycle->reachabilityChanged(Reachability::Online);
+        EXPECT_FALSE(f.cycle->triggerTimer().isActive());
+    }
+    for (Reachability before :
+         {Reachability::Disconnected, Reachability::Local, Reachability::Site}) {
+        f.cycle->reachabilityChanged(before);
+        const int done = f.completions;
+        asked = std::chrono::steady_clock::now();
+        f.cycle->reachabilityChanged(Reachability::Online);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == done + 1; }, kWaitMs));
+        EXPECT_GE(f.quoteServer.requestLog().at(size_t(done)).arrived - asked, 190ms);
+    }
+
+    // Waking up and the network's return together: one pending refresh, not two.
+    const int done = f.completions;
+    f.cycle->resumed();
+    f.cycle->reachabilityChanged(Reachability::Disconnected);
+    f.cycle->reachabilityChanged(Reachability::Online);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == done + 1; }, kWaitMs));
+    EXPECT_FALSE(f.cycle->triggerTimer().isActive());
+    EXPECT_EQ(f.quoteServer.connectionCount(), done + 1);
+}
+
+TEST(RefreshCycle, TriggersWhileAQuoteRequestRunsAreDropped)
+{
+    Fixture f({test::hold(), test::send(okPage(kQuotePage))}, kCounterGif, kQuickTriggers);
+    f.cycle->RefreshQuotes();
+    ASSERT_TRUE(f.quoteServer.waitForConnections(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cycle->counterWorker()->isTerminated(); }, kWaitMs));
+    const THTTPThread *quote = f.cycle->quoteWorker();
+    const THTTPThread *counter = f.cycle->counterWorker();
+
+    f.view.calls.clear();
+    f.cycle->resumed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.cycle->triggerTimer().isActive(); }, kWaitMs));
+    // Neither request went out again, and nothing waits to go out once the quote returns.
+    EXPECT_EQ(f.cycle->quoteWorker(), quote);
+    EXPECT_EQ(f.cycle->counterWorker(), counter);
+    EXPECT_TRUE(f.view.calls.isEmpty());
+
+    f.quoteServer.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions == 1; }, kWaitMs));
+    EXPECT_FALSE(f.cycle->triggerTimer().isActive());
+    EXPECT_EQ(f.cycle->quoteWorker(), quote);
+}
+
+TEST(RefreshCycle, OfflineAnAutomaticRefreshSendsNothingButTheUsersOwnSends)
+{
+    constexpr RefreshIntervals kQuickStart {50ms, 60000ms};
+    Fixture f({test::send(okPage(kQuotePage))}, kCounterGif, kQuickStart);
+    f.cycle->reachabilityChanged(Reachability::Disconnected);
+    f.cycle->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.view.calls.isEmpty(); }, kWaitMs));
+    // The indicator that turns from the start stops; the status tells why nothing came.
+    EXPECT_EQ(f.view.calls, (QStringList {"HideBusy", kFailed}));
+    EXPECT_EQ(f.cycle->board().slot(BoardSlot::StatusText).hint,
+              "Ağ bağlantısı yok\nFiyatlar: henüz okunmadı");
+    EXPECT_EQ(f.cycle->quoteWorker(), nullptr);
+    EXPECT_EQ(f.cycle->counterWorker(), nullptr);
+    EXPECT_TRUE(f.cycle->refreshTimer().isActive()) << "the next one asks the network again";
+
+    f.view.calls.clear();
+    ASSERT_TRUE(f.refreshAndWait()); // "Güncelle" or F5
+    EXPECT_EQ(
+        f.view.calls,
+        (QStringList {"ShowBusy", kConnecting, "board:Son Güncelleme t1800000000", "HideBusy"}));
+    EXPECT_EQ(f.counterServer.connectionCount(), 1);
+}
+
+TEST(RefreshCycle, AServerThatAsksToWaitHoldsTheAutomaticRefreshesOnly)
+{
+    constexpr RefreshIntervals kTicking {1000ms, 100ms, 100ms, 100ms};
+    Fixture f({test::send(answer429("3600"))}, kCounterGif, kTicking);
+    ASSERT_TRUE(f.refreshAndWait());
+    ASSERT_EQ(f.cycle->heldUntil(), f.clock.now + std::chrono::hours(1));
+    EXPECT_EQ(f.cycle->board().slot(BoardSlot::StatusText).hint,
+              "Sunucu 429 yanıtı verdi\nFiyatlar: henüz okunmadı\nSonraki deneme: t1800003600");
+
+    // The periodic timer, waking up and the network's return all keep quiet for the hour.
+    int ticks = 0;
+    QObject::connect(&f.cycle->refreshTimer(), &QTimer::timeout, [&] { ++ticks; });
+    f.cycle->resumed();
+    f.cycle->reachabilityChanged(Reachability::Disconnected);
+    f.cycle->reachabilityChanged(Reachability::Online);
+    f.clock.now += std::chrono::minutes(59);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.cycle->triggerTimer().isActive(); }, kWaitMs));
+    EXPECT_EQ(f.quoteServer.connectionCount(), 1);
+    EXPECT_EQ(f.counterServer.connectionCount(), 1) << "the counter follows the quote's timing";
+
+    // The user's own refresh goes out at once; the answer's own wait replaces the hour.
+    f.quoteServer.route("/altin/", {test::send("HTTP/1.1 503 Busy\r\nRetry-After: 120\r\n\r\n")});
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_EQ(f.quoteServer.connectionCount(), 2);
+    ASSERT_EQ(f.cycle->heldUntil(), f.clock.now + std::chrono::seconds(120));
+
+    // Once the moment has come, the timer sends again by itself.
+    f.quoteServer.route("/altin/", {test::send(okPage(kQuotePage))});
+    f.clock.now += std::chrono::seconds(120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions >= 3; }, kWaitMs));
+    EXPECT_EQ(f.cycle->board().slot(BoardSlot::UsdBuyText).text, "3,5120");
+    EXPECT_EQ(f.cycle->heldUntil(), std::nullopt);
+}
+
+TEST(RefreshCycle, PricesTurnOldByTheClockAndFreshWithTheNextUpdate)
+{
+    Fixture f({test::send(test::notFoundReply())});
+    // No prices yet: the initial board is never old, however long the failures go on.
+    ASSERT_TRUE(f.refreshAndWait());
+    f.clock.now += std::chrono::hours(5);
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_FALSE(f.view.calls.contains("old"));
+
+    f.quoteServer.route("/altin/", {test::send(okPage(kQuotePage))});
+    ASSERT_TRUE(f.refreshAndWait());
+    f.quoteServer.route("/altin/", {test::send(test::notFoundReply())});
+    f.clock.now += std::chrono::seconds(150);
+    f.view.calls.clear();
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_FALSE(f.cycle->pricesOld()) << "150 s is not more than 150 s";
+    f.clock.now += std::chrono::seconds(1);
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_TRUE(f.cycle->pricesOld());
+    EXPECT_EQ(f.view.calls.count("old"), 1);
+
+    // The next update ends it.
+    f.quoteServer.route("/altin/", {test::send(okPage(kQuotePage))});
+    f.view.calls.clear();
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_FALSE(f.cycle->pricesOld());
+    EXPECT_TRUE(f.view.calls.contains("fresh"));
+}
+
+TEST(RefreshCycle, OneTimerWakesTheAgeCheckWithoutARefresh)
+{
+    RefreshIntervals shortAge;
+    shortAge.pricesOld = 300ms;
+    Fixture f({test::send(okPage(kQuotePage))}, kCounterGif, shortAge);
+    ASSERT_TRUE(f.refreshAndWait());
+    f.view.calls.clear();
+    // The clock is the test's: it moves on; the timer only says when to look at it.
+    f.clock.now += 301ms;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cycle->pricesOld(); }, kWaitMs));
+    EXPECT_EQ(f.view.calls, QStringList {"old"});
+    EXPECT_EQ(f.quoteServer.connectionCount(), 1);
 }
 
 } // namespace

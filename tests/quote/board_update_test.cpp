@@ -19,12 +19,12 @@ constexpr std::string_view kPage
 
 RequestResult answer(int status, std::string_view body = kPage)
 {
-    return {RequestEnd::Complete, status, TlsFailure::None, body, {}};
+    return {RequestEnd::Complete, status, TlsFailure::None, body, {}, {}};
 }
 
 RequestResult failed(RequestEnd end, TlsFailure tls = TlsFailure::None)
 {
-    return {end, 500, tls, {}, {}};
+    return {end, 500, tls, {}, {}, {}};
 }
 
 const TextSlot &status(const ShownBoard &shown)
@@ -58,7 +58,7 @@ TEST(BoardUpdate, EachEndOfTheRequestGivesItsStatusAndHint)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ShownBoard shown;
-        applyQuoteResult(shown, c.result, kHost, kFormats, kFirst);
+        EXPECT_FALSE(applyQuoteResult(shown, c.result, kHost, kFormats, kFirst));
         EXPECT_EQ(status(shown).text, c.status);
         EXPECT_EQ(status(shown).hint, c.hintFirstLine + "\nFiyatlar: henüz okunmadı");
         EXPECT_EQ(shown.pricesTime, "");
@@ -70,7 +70,7 @@ TEST(BoardUpdate, EachEndOfTheRequestGivesItsStatusAndHint)
 TEST(BoardUpdate, PricesAndTheirTimeOutliveLaterFailures)
 {
     ShownBoard shown;
-    applyQuoteResult(shown, answer(200), kHost, kFormats, kFirst);
+    EXPECT_TRUE(applyQuoteResult(shown, answer(200), kHost, kFormats, kFirst));
     EXPECT_EQ(status(shown).text, "Son Güncelleme 09:26");
     EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:26:03");
     EXPECT_EQ(shown.board.slot(BoardSlot::UsdBuyText).text, "3,5120");
@@ -82,12 +82,21 @@ TEST(BoardUpdate, PricesAndTheirTimeOutliveLaterFailures)
     EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:26:03");
 
     // A later failure names the prices' own time, not its own.
-    applyQuoteResult(shown, failed(RequestEnd::NoAnswer), kHost, kFormats, kLater);
+    EXPECT_FALSE(applyQuoteResult(shown, failed(RequestEnd::NoAnswer), kHost, kFormats, kLater));
     EXPECT_EQ(status(shown).text, "Hata Oluştu");
     EXPECT_EQ(status(shown).hint, "Sunucu yanıt vermedi\nFiyatlar: 14.12.2026 09:26:03");
-    applyQuoteResult(shown, answer(200, "no quotes"), kHost, kFormats, kLater);
+    EXPECT_FALSE(applyQuoteResult(shown, answer(200, "no quotes"), kHost, kFormats, kLater));
     EXPECT_EQ(status(shown).text, "Hata Oluştu ");
     EXPECT_EQ(status(shown).hint, "Sayfa okunamadı\nFiyatlar: 14.12.2026 09:26:03");
+    // Offline, nothing was asked: the failure says so, with the prices' age as every failure.
+    showOffline(shown);
+    EXPECT_EQ(status(shown).text, "Hata Oluştu");
+    EXPECT_EQ(status(shown).hint, "Ağ bağlantısı yok\nFiyatlar: 14.12.2026 09:26:03");
+    // A server that asked to wait: when it is asked again, under the prices' age.
+    applyQuoteResult(shown, answer(429, ""), kHost, kFormats, kLater, "10:27");
+    EXPECT_EQ(status(shown).text, "Hata Oluştu");
+    EXPECT_EQ(status(shown).hint,
+              "Sunucu 429 yanıtı verdi\nFiyatlar: 14.12.2026 09:26:03\nSonraki deneme: 10:27");
     for (int i = 0; i < kBoardSlotCount; ++i) {
         if (BoardSlot(i) != BoardSlot::StatusText) {
             EXPECT_EQ(shown.board.slot(BoardSlot(i)), updated.slot(BoardSlot(i))) << i;
