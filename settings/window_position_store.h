@@ -26,6 +26,9 @@ public:
     // run always writes. On failure: false, one line on stderr, lastError() set; never throws.
     bool FlushSettings();
 
+    // The whole file: the widget's other choices are kept in it too and written by the same flush.
+    XmlConfig &config() { return m_config; }
+
     QString filePath() const { return m_config.filename(); }
     QString badFilePath() const { return filePath() + QStringLiteral(".bad"); }
     // The message of the latest read or write failure, empty when there was none.
