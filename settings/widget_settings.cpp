@@ -2,7 +2,9 @@
 
 #include "fetch/host_setting.h"
 #include "settings/config_integer.h"
+#include "settings/settings_directory.h"
 
+#include <QDir>
 #include <QtGlobal>
 #include <array>
 #include <cstdio>
@@ -95,6 +97,7 @@ WidgetSettings::WidgetSettings(XmlConfig &config)
         reportRefusal(kQuoteSourcePath, *valueOf(kQuoteSourcePath), source.refusal,
                       u"the built-in source"_s);
     m_quoteSource = source.value;
+    m_quoteSourceText = valueOf(kQuoteSourcePath).value_or(QString());
 }
 
 void WidgetSettings::setWindowLayer(WindowLayer layer)
@@ -124,7 +127,19 @@ QString WidgetSettings::setQuoteSource(const QString &text)
         m_quoteSource = source.value;
         m_config.setValue(kQuoteSourcePath, source.value.value_or(QString()));
     }
+    m_quoteSourceText = source.value.value_or(QString());
     return {};
+}
+
+std::optional<QString> quoteSourceIn(const XmlConfig &config)
+{
+    return readQuoteSource(config.document().value(kQuoteSourcePath)).value;
+}
+
+void readSettingsFile(XmlConfig &config, const QString &directory)
+{
+    config.setRootName(u"config"_s);
+    config.setFilename(QDir(directory).filePath(settingsFileName()));
 }
 
 } // namespace zelora

@@ -48,6 +48,8 @@ public:
     WindowLayer windowLayer() const { return m_layer; }
     int opacity() const { return m_opacity; }
     std::optional<QString> quoteSource() const { return m_quoteSource; }
+    // What the file holds for the source, refused or not: the field shows what the user wrote.
+    QString quoteSourceText() const { return m_quoteSourceText; }
 
     // Each stores the value in the document when it differs from what applies now; the caller
     // flushes. setOpacity rounds to the nearest step within range. setQuoteSource stores the text
@@ -61,6 +63,14 @@ private:
     WindowLayer m_layer = WindowLayer::Normal;
     int m_opacity = kDefaultOpacity;
     std::optional<QString> m_quoteSource;
+    QString m_quoteSourceText;
 };
+
+// The quote source of a settings file without a word on stderr: none where it is refused.
+std::optional<QString> quoteSourceIn(const XmlConfig &config);
+
+// The settings file as it is, for the modes that never write it: no directory is made, and a file
+// that cannot be read reads as empty.
+void readSettingsFile(XmlConfig &config, const QString &directory);
 
 } // namespace zelora

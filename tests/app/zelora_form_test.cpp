@@ -164,16 +164,16 @@ TEST_F(ZeloraFormTest, SceneKeepsTheRulesOfItsLayout)
     EXPECT_EQ(priceBoxes.size(), 2 * kInstrumentCount);
 }
 
-TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshAndClose)
+TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshSettingsAndClose)
 {
     auto form = makeForm();
     QStringList entries;
     for (QAction *action : form->popupMenu()->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(
-        entries,
-        (QStringList {QStringLiteral("Zelora Hakkında"), QStringLiteral("-"),
-                      QStringLiteral("Güncelle"), QStringLiteral("-"), QStringLiteral("Kapat")}));
+    EXPECT_EQ(entries,
+              (QStringList {QStringLiteral("Zelora Hakkında"), QStringLiteral("-"),
+                            QStringLiteral("Güncelle"), QStringLiteral("Ayarlar\u2026"),
+                            QStringLiteral("-"), QStringLiteral("Kapat")}));
 }
 
 TEST_F(ZeloraFormTest, CommandsReachTheirHandlers)
