@@ -104,7 +104,7 @@ int main(int argc, char **argv)
         parser.showVersion();
 
     // When the mode returns, every fetch worker has ended: releasing one cancels its request and
-    // waits the moment that takes. Only a name lookup that the system still blocks in may outlive
-    // them, on a thread that touches nothing the exit tears down (fetch/name_lookup.cpp).
+    // waits the moment that takes. Only a name lookup that the system still blocks in may outlive them, on a thread that
+    // touches nothing the exit tears down (fetch/name_lookup.cpp).
     return runMode(parser, options);
 }
