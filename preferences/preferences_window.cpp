@@ -186,7 +186,8 @@ void PreferencesWindow::buildSourceRow(QGridLayout &grid, int row, const Prefere
     label->setBuddy(m_source);
     m_sourceStatus = statusLabel(nullptr);
     m_sourceStatus->setObjectName(u"SourceStatus"_s);
-    connect(m_source, &QLineEdit::textEdited, this, &PreferencesWindow::sourceEdited);
+    // textChanged, not textEdited: a screen reader's tool sets the whole text at once.
+    connect(m_source, &QLineEdit::textChanged, this, &PreferencesWindow::sourceEdited);
 
     grid.addWidget(label, row, 0);
     grid.addWidget(m_source, row, 1, 1, 2);
