@@ -11,6 +11,7 @@
 #include "scene/td2_scene.h"
 #include "settings/board_rows_setting.h"
 #include "settings/settings_directory.h"
+#include "settings/widget_settings.h"
 #include "settings/window_position_store.h"
 
 #include <QApplication>
@@ -38,7 +39,10 @@ int printBoardAndExitStatus(const QuoteBoard &board)
 
 int runWidget(const QString &settingsDirectory)
 {
-    const auto endpoints = endpointsFromBuildAndEnvironment();
+    // Read before anything is claimed, so that a refused host ends the start; the form reports
+    // the file's refused values itself.
+    auto store = std::make_unique<WindowPositionStore>(settingsDirectory);
+    const auto endpoints = endpointsFromBuildAndEnvironment(quoteSourceIn(store->config()));
     if (!endpoints)
         return kExitUsage;
     SingleInstance instance(settingsDirectory);
@@ -53,7 +57,7 @@ int runWidget(const QString &settingsDirectory)
         return 1;
     }
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
-    TZeloraForm form(*endpoints, std::make_unique<WindowPositionStore>(settingsDirectory));
+    TZeloraForm form(*endpoints, std::move(store));
     // Only the widget itself follows the desktop; the one-shot modes and the tests' windows do not.
     const RefreshTriggers triggers(form.refreshCycle());
     // None where another holder has the signals or the system has none: then nothing to follow.
@@ -88,7 +92,10 @@ int runReadPage(const QString &file)
 
 int runOnce()
 {
-    const auto endpoints = endpointsFromBuildAndEnvironment();
+    XmlConfig config; // read, never written
+    readSettingsFile(config, settingsDirectory());
+    const WidgetSettings settings(config);
+    const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
     RefreshView console; // no window: only the board at the end is printed
@@ -106,12 +113,16 @@ int runOnce()
 
 int runSnapshot(const QString &file, qreal scale)
 {
-    const auto endpoints = endpointsFromBuildAndEnvironment();
+    XmlConfig config; // read, never written
+    readSettingsFile(config, settingsDirectory());
+    const WidgetSettings settings(config);
+    const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
-    // A snapshot leaves the user's saved position alone.
+    // A snapshot leaves the user's saved position alone, but looks as the user chose.
     TZeloraForm form(*endpoints, nullptr);
     form.showRows(boardRowsIn(settingsDirectory()));
+    form.setBodyOpacity(settings.opacity());
     form.show();
     QTimer deadline;
     deadline.setSingleShot(true);

@@ -26,16 +26,31 @@ std::string printable(const std::string &text)
     return shown;
 }
 
-std::optional<QString> hostSetting(const char *variable, const char *builtIn)
+struct HostSource
+{
+    std::string text;
+    const char *origin; // for the refusal line
+};
+
+HostSource hostSource(const char *variable, const char *builtIn,
+                      const std::optional<QString> &fromFile)
 {
     const QString fromEnvironment = qEnvironmentVariable(variable).trimmed();
-    const bool fromBuild = fromEnvironment.isEmpty();
-    const std::string text = fromBuild ? std::string(builtIn) : fromEnvironment.toStdString();
-    const HostSettingCheck check = checkHostSetting(text);
+    if (!fromEnvironment.isEmpty())
+        return {fromEnvironment.toStdString(), "environment"};
+    if (fromFile)
+        return {fromFile->toStdString(), "settings file"};
+    return {builtIn, "build setting"};
+}
+
+std::optional<QString> hostSetting(const char *variable, const char *builtIn,
+                                   const std::optional<QString> &fromFile = std::nullopt)
+{
+    const HostSource source = hostSource(variable, builtIn, fromFile);
+    const HostSettingCheck check = checkHostSetting(source.text);
     if (!check.setting) {
         std::fprintf(stderr, "zelora: %s \"%s\" (%s) cannot be used: %s\n", variable,
-                     printable(text).c_str(), fromBuild ? "build setting" : "environment",
-                     check.refusal.c_str());
+                     printable(source.text).c_str(), source.origin, check.refusal.c_str());
         return std::nullopt;
     }
     return QString::fromStdString(settingText(*check.setting));
@@ -43,7 +58,8 @@ std::optional<QString> hostSetting(const char *variable, const char *builtIn)
 
 } // namespace
 
-std::optional<RefreshEndpoints> endpointsFromBuildAndEnvironment()
+std::optional<RefreshEndpoints>
+endpointsFromBuildAndEnvironment(const std::optional<QString> &fileQuoteHost)
 {
     // The first refusal ends the check, so that the user reads one line.
     RefreshEndpoints endpoints;
@@ -52,12 +68,23 @@ std::optional<RefreshEndpoints> endpointsFromBuildAndEnvironment()
              std::tuple {"ZELORA_COUNTER_HOST", ZELORA_BUILD_COUNTER_HOST, &endpoints.counterHost},
              std::tuple {"ZELORA_SITE_HOST", ZELORA_BUILD_SITE_HOST, &endpoints.siteHost},
          }) {
-        const auto setting = hostSetting(variable, builtIn);
+        const auto setting = hostSetting(
+            variable, builtIn, host == &endpoints.quoteHost ? fileQuoteHost : std::nullopt);
         if (!setting)
             return std::nullopt;
         *host = *setting;
     }
     return endpoints;
+}
+
+std::optional<QString> quoteHostWith(const std::optional<QString> &fileQuoteHost)
+{
+    const HostSource source
+        = hostSource("ZELORA_QUOTE_HOST", ZELORA_BUILD_QUOTE_HOST, fileQuoteHost);
+    const HostSettingCheck check = checkHostSetting(source.text);
+    if (!check.setting)
+        return std::nullopt;
+    return QString::fromStdString(settingText(*check.setting));
 }
 
 } // namespace zelora

@@ -9,8 +9,14 @@ namespace zelora {
 
 // Each host is "host[:port]", "http://host[:port]" or "https://host[:port]". ZELORA_QUOTE_HOST,
 // ZELORA_COUNTER_HOST and ZELORA_SITE_HOST in the environment win over the values the build was
-// configured with. A host that cannot be used is refused with one line on stderr and no
-// endpoints: the widget must not run against it.
-std::optional<RefreshEndpoints> endpointsFromBuildAndEnvironment();
+// configured with. A quote host from the settings file (already checked) comes between the two.
+// A host from the environment or the build that cannot be used is refused with one line on stderr
+// and no endpoints: the widget must not run against it.
+std::optional<RefreshEndpoints>
+endpointsFromBuildAndEnvironment(const std::optional<QString> &fileQuoteHost = std::nullopt);
+
+// The quote host that applies with fileQuoteHost as the settings file's, by the same order; none,
+// without a word, where that host is refused.
+std::optional<QString> quoteHostWith(const std::optional<QString> &fileQuoteHost);
 
 } // namespace zelora

@@ -1,14 +1,18 @@
 #include "app/zelora_form.h"
 
 #include "about/about_form.h"
+#include "app/endpoints.h"
 #include "app/quote_formats.h"
 #include "app/window_placement.h"
 #include "app/zelora_form_accessibility.h"
+#include "app/rows_page.h"
 #include "app/zelora_form_layout.h"
 #include "fetch/host_setting.h"
 #include "platform/desktop_platform.h"
 #include "scene/scene_announcement.h"
+#include "quote/board_rows.h"
 #include "quote/instrument_names.h"
+#include "preferences/preferences_window.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
@@ -17,6 +21,7 @@
 #include "scene/window_mover.h"
 #include "settings/board_rows_setting.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -71,6 +76,8 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
     , m_endpoints(std::move(endpoints))
     , m_refresh(*this, m_endpoints, boardWritingFromPlatform(), std::move(clock))
     , m_positionStore(std::move(positionStore))
+    , m_settings(m_positionStore ? std::make_unique<WidgetSettings>(m_positionStore->config())
+                                 : nullptr)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A desktop widget is rarely the active window; its hints must show all the same.
@@ -83,6 +90,7 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
 
 TZeloraForm::~TZeloraForm()
 {
+    delete m_preferences;
     FormDestroy();
 }
 
@@ -101,6 +109,8 @@ void TZeloraForm::buildPopupMenu()
     addItem("AboutMenuItem", QStringLiteral("Zelora Hakkında"), &TZeloraForm::AboutMenuItemClick);
     addSeparator("MenuItem1");
     addItem("MenuItem2", QStringLiteral("Güncelle"), &TZeloraForm::MenuItem2Click);
+    addItem("SettingsMenuItem", QStringLiteral("Ayarlar\u2026"),
+            &TZeloraForm::SettingsMenuItemClick);
     addSeparator("MenuItem3");
     addItem("MenuItem4", QStringLiteral("Kapat"), &TZeloraForm::MenuItem4Click);
 }
@@ -193,6 +203,10 @@ void TZeloraForm::FormCreate()
     setFixedSize(kFormWidth, kFormHeight);
     ControlsScene->setGeometry(rect());
     LoadWindowPosition();
+    if (m_settings) {
+        applyWindowLayer(m_settings->windowLayer());
+        m_bodyOpacity = m_settings->opacity();
+    }
     followDesktop();
     ApplyTextFont();
     if (m_positionStore)
@@ -234,11 +248,14 @@ void TZeloraForm::followDesktop()
     connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::windowDragged);
     m_compositor = CompositorWatcher::forWindow(*this);
     if (m_compositor) {
-        const auto follow = [scene = ControlsScene](bool composited) {
-            scene->setCompositing(composited ? Compositing::Present : Compositing::Absent);
+        const auto follow = [this](bool composited) {
+            ControlsScene->setCompositing(composited ? Compositing::Present : Compositing::Absent);
+            applyBodyOpacity();
         };
         follow(m_compositor->composited());
         connect(m_compositor.get(), &CompositorWatcher::compositedChanged, ControlsScene, follow);
+    } else {
+        applyBodyOpacity();
     }
 }
 
@@ -351,6 +368,95 @@ void TZeloraForm::pricesAged(bool old)
         text->setOpacity(old ? kOldPriceOpacity : 1.0);
         text->setAccessibleDescription(old ? QStringLiteral("eski fiyat") : QString());
     }
+}
+
+void TZeloraForm::setBodyOpacity(int percent)
+{
+    m_bodyOpacity = percent;
+    applyBodyOpacity();
+}
+
+// Without a compositor nothing can blend: the body keeps its designed opacity, whose alpha the
+// window's shape is cut at.
+void TZeloraForm::applyBodyOpacity()
+{
+    const bool composited = !m_compositor || m_compositor->composited();
+    const int percent = composited ? m_bodyOpacity : kDefaultOpacity;
+    m_objects.value(QStringLiteral("BackgroundImage"))->setOpacity(percent / 100.0);
+}
+
+void TZeloraForm::applyWindowLayer(WindowLayer layer)
+{
+    if (!windowsKeepLayer())
+        return;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, layer == WindowLayer::Above);
+    flags.setFlag(Qt::WindowStaysOnBottomHint, layer == WindowLayer::Below);
+    if (flags == windowFlags())
+        return;
+    // setWindowFlags() would hide a shown window and make it anew: tell the native one instead.
+    QWindow *handle = windowHandle();
+    if (!handle) {
+        setWindowFlags(flags);
+        return;
+    }
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+}
+
+PreferencesWindow *TZeloraForm::preferencesWindow() const
+{
+    return m_preferences;
+}
+
+void TZeloraForm::SettingsMenuItemClick()
+{
+    if (!m_settings)
+        return;
+    if (!m_preferences) {
+        // No parent: a window kept below the others must not take its settings down with it.
+        m_preferences = new PreferencesWindow(preferencesStateFor(*m_settings));
+        connectPreferences();
+        m_rowsPage = new RowsPage;
+        m_preferences->addPage(m_rowsPage, QStringLiteral("Satırlar"));
+        bindRowsPage(*m_rowsPage, *this);
+    } else {
+        // The lists offer what the last page read carries, which may have changed since.
+        m_rowsPage->setChoices(offeredSymbols(m_refresh.lastPage()), board().rowSymbols());
+    }
+    m_preferences->show();
+    m_preferences->raise();
+    if (mayActivateWindows())
+        m_preferences->activateWindow();
+}
+
+// Each choice applies at once and is saved at once.
+void TZeloraForm::connectPreferences()
+{
+    connect(m_preferences, &PreferencesWindow::windowLayerChosen, this, [this](WindowLayer layer) {
+        m_settings->setWindowLayer(layer);
+        applyWindowLayer(layer);
+        FlushSettings();
+    });
+    connect(m_preferences, &PreferencesWindow::opacityChosen, this, [this](int percent) {
+        m_settings->setOpacity(percent);
+        setBodyOpacity(m_settings->opacity());
+        FlushSettings();
+    });
+    connect(m_preferences, &PreferencesWindow::quoteSourceChosen, this,
+            [this](const QString &text) {
+                m_settings->setQuoteSource(text);
+                if (const auto host = quoteHostWith(m_settings->quoteSource()))
+                    m_refresh.setQuoteHost(*host);
+                FlushSettings();
+            });
+}
+
+void TZeloraForm::closeEvent(QCloseEvent *event)
+{
+    if (m_preferences)
+        m_preferences->close();
+    QWidget::closeEvent(event);
 }
 
 void TZeloraForm::keyPressEvent(QKeyEvent *event)

@@ -4,9 +4,11 @@
 
 #include "fetch/refresh_cycle.h"
 #include "quote/quote_board.h"
+#include "settings/widget_settings.h"
 #include "settings/window_position_store.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -17,7 +19,9 @@ class QAction;
 namespace zelora {
 
 class CompositorWatcher;
+class PreferencesWindow;
 class ReachableWindow;
+class RowsPage;
 class TD2AniIndicator;
 class SceneAnnouncement;
 class TD2BitmapButton;
@@ -30,8 +34,9 @@ class TZeloraForm : public QWidget, private RefreshView
 {
     Q_OBJECT
 public:
-    // positionStore: where the window reopens and what it saves at close; none for a window that
-    // neither reads nor writes a position (it opens centred). clock: the moment of each update.
+    // positionStore: where the window reopens and what it saves at close, and the file of its
+    // other settings; none for a window that neither reads nor writes a position (it opens
+    // centred, with the designed look). clock: the moment of each update.
     TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<WindowPositionStore> positionStore,
                 RefreshClock clock = std::chrono::system_clock::now, QWidget *parent = nullptr);
     ~TZeloraForm() override;
@@ -40,6 +45,11 @@ public:
     TD2Object *object(const QString &name) const { return m_objects.value(name); }
     QMenu *popupMenu() const { return PopupMenu1; }
     RefreshCycle &refreshCycle() { return m_refresh; }
+    // The settings window while it is open.
+    PreferencesWindow *preferencesWindow() const;
+
+    // The body's opacity in percent; drawn only where a compositor can blend it.
+    void setBodyOpacity(int percent);
     const QuoteBoard &board() const { return m_refresh.board(); }
     // What the status line says.
     QString statusText() const;
@@ -52,6 +62,8 @@ public:
     void MenuItem2Click();
     void MenuItem4Click();
     void AboutMenuItemClick();
+    // Opens the settings window, or raises the one that is open.
+    void SettingsMenuItemClick();
     void CloseButtonClick();
     void MinimizeButtonClick();
     void SessionEnding();
@@ -59,6 +71,8 @@ public:
 protected:
     // F5 updates; the Menu key and Shift+F10 open the context menu.
     void keyPressEvent(QKeyEvent *event) override;
+    // The settings window goes with the widget.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void popupMenuFromKeyboard();
@@ -73,6 +87,9 @@ private:
     void FlushSettings();
     void ApplyTextFont();
     void showBoard(const QuoteBoard &board);
+    void applyWindowLayer(WindowLayer layer);
+    void applyBodyOpacity();
+    void connectPreferences();
 
     // RefreshView
     void ShowBusy() override;
@@ -85,6 +102,10 @@ private:
     std::unique_ptr<WindowPositionStore> m_positionStore;
     std::unique_ptr<ReachableWindow> m_reachable;
     std::unique_ptr<CompositorWatcher> m_compositor;
+    std::unique_ptr<WidgetSettings> m_settings; // with m_positionStore only
+    int m_bodyOpacity = kDefaultOpacity;
+    QPointer<PreferencesWindow> m_preferences;
+    QPointer<RowsPage> m_rowsPage; // the settings window's "Satırlar"
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;

@@ -31,7 +31,6 @@ RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, BoardW
     : QObject(parent)
     , m_view(view)
     , m_endpoints(std::move(endpoints))
-    , m_quoteHost(m_endpoints.quoteHost.toStdString())
     , m_writing(std::move(writing))
     , m_clock(std::move(clock))
     , m_random(tickCountSeed())
@@ -184,6 +183,8 @@ void RefreshCycle::RefreshQuotes()
         return;
     }
     FQuoteThread.reset();
+    // The hint names the host this request went to, whatever the host is changed to meanwhile.
+    m_quoteHost = m_endpoints.quoteHost.toStdString();
     FQuoteThread = startWorker(quoteUrl(), QString(), &RefreshCycle::QuoteThreadDone);
     showConnecting(m_shown.board);
     m_view.boardChanged(m_shown.board);
@@ -203,6 +204,11 @@ RefreshCycle::startWorker(const QString &url, const QString &referer,
         worker->HTTP.setBodyHandling(BodyHandling::Discard);
     worker->start();
     return worker;
+}
+
+void RefreshCycle::setQuoteHost(const QString &host)
+{
+    m_endpoints.quoteHost = host;
 }
 
 void RefreshCycle::releaseQuoteWorker()

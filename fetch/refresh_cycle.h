@@ -18,7 +18,7 @@
 
 namespace zelora {
 
-// Each "host[:port]", "http://host[:port]" or "https://host[:port]", checked at start.
+// Each "host[:port]", "http://host[:port]" or "https://host[:port]", checked before use.
 struct RefreshEndpoints
 {
     QString quoteHost;
@@ -92,6 +92,8 @@ public:
     // A refresh after intervals.afterNetwork when the network returns; while it is Disconnected,
     // automatic refreshes send nothing.
     void reachabilityChanged(Reachability reachability);
+    // A checked host for the quote requests from the next refresh on; a running one goes on.
+    void setQuoteHost(const QString &host);
     // Releases FQuoteThread, cancelling a running request; its completion then never runs.
     void releaseQuoteWorker();
 
@@ -131,7 +133,7 @@ private:
 
     RefreshView &m_view;
     RefreshEndpoints m_endpoints;
-    std::string m_quoteHost; // m_endpoints.quoteHost for the hint, converted once
+    std::string m_quoteHost; // the host of the latest quote request, for the hint
     BoardWriting m_writing;
     RefreshClock m_clock;
     std::minstd_rand m_random;

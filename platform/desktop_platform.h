@@ -19,6 +19,10 @@ bool clientPlacesWindows();
 // False on Wayland, which leaves activation to the compositor: asking would only earn a warning.
 bool mayActivateWindows();
 
+// False on Wayland: a client cannot ask to be kept above or below other windows there, so a
+// settings window offers no such choice.
+bool windowsKeepLayer();
+
 // Hands the move of a top-level window that the pointer just pressed to the window system, where
 // only it can move windows (Wayland). False where the caller moves the window itself.
 bool startSystemMove(QWidget &window);

@@ -28,6 +28,11 @@ bool mayActivateWindows()
     return !onWayland();
 }
 
+bool windowsKeepLayer()
+{
+    return !onWayland();
+}
+
 bool startSystemMove(QWidget &window)
 {
     QWindow *handle = window.window()->windowHandle();

@@ -26,7 +26,7 @@ public:
     // run always writes. On failure: false, one line on stderr, lastError() set; never throws.
     bool FlushSettings();
 
-    // The whole settings file, for the other values kept in it; FlushSettings writes them too.
+    // The whole file: the widget's other choices are kept in it too and written by the same flush.
     XmlConfig &config() { return m_config; }
 
     QString filePath() const { return m_config.filename(); }

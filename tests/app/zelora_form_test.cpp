@@ -3,6 +3,7 @@
 #include "about/about_form.h"
 #include "app/zelora_form.h"
 #include "app/zelora_form_layout.h"
+#include "preferences/preferences_window.h"
 #include "resources/pictures.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
@@ -19,9 +20,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -166,16 +170,50 @@ TEST_F(ZeloraFormTest, SceneKeepsTheRulesOfItsLayout)
     EXPECT_EQ(priceBoxes.size(), 2 * kRowCount);
 }
 
-TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshAndClose)
+TEST_F(ZeloraFormTest, PopupMenuOffersAboutRefreshSettingsAndClose)
 {
     auto form = makeForm();
     QStringList entries;
     for (QAction *action : form->popupMenu()->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(
-        entries,
-        (QStringList {QStringLiteral("Zelora Hakkında"), QStringLiteral("-"),
-                      QStringLiteral("Güncelle"), QStringLiteral("-"), QStringLiteral("Kapat")}));
+    EXPECT_EQ(entries,
+              (QStringList {QStringLiteral("Zelora Hakkında"), QStringLiteral("-"),
+                            QStringLiteral("Güncelle"), QStringLiteral("Ayarlar\u2026"),
+                            QStringLiteral("-"), QStringLiteral("Kapat")}));
+}
+
+// One settings window at a time; its choices reach the widget and the file at once, and it goes
+// when the widget closes.
+TEST_F(ZeloraFormTest, SettingsWindowAppliesAndSavesEachChoice)
+{
+    auto form = makeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->SettingsMenuItemClick();
+    QPointer<PreferencesWindow> window = form->preferencesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    form->SettingsMenuItemClick();
+    EXPECT_EQ(form->preferencesWindow(), window) << "choosing the entry again raises the same one";
+
+    window->findChild<QSlider *>(QStringLiteral("OpacitySlider"))->setValue(50);
+    EXPECT_DOUBLE_EQ(form->object(QStringLiteral("BackgroundImage"))->opacity(), 0.5);
+    window->findChild<QRadioButton *>(QStringLiteral("LayerBelow"))->click();
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+    EXPECT_TRUE(form->isVisible());
+    test::ScriptedServer other {{test::send(test::notFoundReply())}};
+    window->findChild<QLineEdit *>(QStringLiteral("SourceField"))
+        ->setText(QStringLiteral("https://") + other.hostPort());
+    EXPECT_TRUE(form->refreshCycle().quoteUrl().startsWith(
+        QStringLiteral("https://") + other.hostPort() + QStringLiteral("/altin/")));
+    EXPECT_EQ(savedConfig(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+                         "  <look opacity=\"50\"/>\r\n  <window layer=\"below\"/>\r\n"
+                         "  <source quote=\"https://")
+                  + other.hostPort().toUtf8() + "\"/>\r\n</config>\r\n");
+
+    form->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
 }
 
 TEST_F(ZeloraFormTest, CommandsReachTheirHandlers)

@@ -174,6 +174,26 @@ QVariant AtSpiSession::property(const AtSpiObject &object, const QString &interf
     return reply.isEmpty() ? QVariant() : reply.constFirst().value<QDBusVariant>().variant();
 }
 
+bool AtSpiSession::setCurrentValue(const AtSpiObject &object, double value) const
+{
+    const QDBusVariant wrapped {QVariant(value)};
+    return m_a11y && !object.isNull()
+        && call(object, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                {QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue"),
+                 QVariant::fromValue(wrapped)})
+               .isEmpty()
+        && property(object, QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue"))
+               .toDouble()
+        == value;
+}
+
+bool AtSpiSession::setTextContents(const AtSpiObject &object, const QString &text) const
+{
+    const QList<QVariant> reply = call(object, QStringLiteral("org.a11y.atspi.EditableText"),
+                                       QStringLiteral("SetTextContents"), {text});
+    return !reply.isEmpty() && reply.constFirst().toBool();
+}
+
 QList<AtSpiObject> AtSpiSession::applications() const
 {
     return children({QStringLiteral("org.a11y.atspi.Registry"), kRootPath});

@@ -55,6 +55,10 @@ public:
     QRect extents(const AtSpiObject &object) const;
     QStringList actionNames(const AtSpiObject &object) const;
     bool doAction(const AtSpiObject &object, int index) const;
+    // The Value interface's current value, set as an assistive tool sets it.
+    bool setCurrentValue(const AtSpiObject &object, double value) const;
+    // The EditableText interface's whole text, replaced.
+    bool setTextContents(const AtSpiObject &object, const QString &text) const;
 
     // Depth first, the object itself included.
     QList<AtSpiObject> descendants(const AtSpiObject &object) const;

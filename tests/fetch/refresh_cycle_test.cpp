@@ -243,6 +243,24 @@ TEST(RefreshCycle, EveryQuoteRequestDrawsANewRandomNumber)
     EXPECT_NE(f.cycle->quoteUrl(), f.cycle->quoteUrl());
 }
 
+// A new source takes the next request, and the hint of a failure names the host that failed.
+TEST(RefreshCycle, ChangedQuoteHostTakesTheNextRequest)
+{
+    Fixture f({test::send(okPage(kQuotePage))});
+    ScriptedServer other({test::send(okPage(kQuotePage))});
+    ASSERT_TRUE(f.refreshAndWait());
+    const QString otherHost = QStringLiteral("http://") + other.hostPort();
+    f.cycle->setQuoteHost(otherHost);
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_EQ(f.quoteServer.requests().size(), 1u);
+    EXPECT_EQ(other.requests().size(), 1u);
+
+    other.stopListening(); // refused at once: the host cannot be reached
+    ASSERT_TRUE(f.refreshAndWait());
+    const std::string hint = f.cycle->board().slot(BoardSlot::StatusText).hint;
+    EXPECT_NE(hint.find(otherHost.toStdString()), std::string::npos) << hint;
+}
+
 TEST(RefreshCycle, LoaderTimerFiresOnceAfterStart)
 {
     Fixture f({test::send(okPage(kQuotePage))});

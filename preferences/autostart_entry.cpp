@@ -1,0 +1,78 @@
+#include "preferences/autostart_entry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zelora {
+
+namespace {
+
+// An Exec argument in double quotes: inside them ", `, $ and \ take a backslash. % is the field
+// code character and doubles. The value as a whole is then a string value, whose own escapes
+// double every backslash once more.
+QString quotedExecArgument(const QString &argument)
+{
+    QString quoted = u"\""_s;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%';
+        quoted += c;
+    }
+    quoted += u'"';
+    return quoted.replace(u"\\"_s, u"\\\\"_s);
+}
+
+} // namespace
+
+QString autostartFilePath(const QString &applicationId)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + u"/autostart/"_s + applicationId + u".desktop"_s;
+}
+
+QByteArray autostartEntry(const QString &program)
+{
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Zelora\n"
+           "Comment=Euro, US dollar and gold prices in Turkish lira\n"
+           "Comment[tr]=Euro, Amerikan dolar\xc4\xb1 ve alt\xc4\xb1n\xc4\xb1n T\xc3\xbcrk "
+           "liras\xc4\xb1 "
+           "fiyatlar\xc4\xb1\n"
+           "Exec="
+        + quotedExecArgument(program).toUtf8()
+        + "\n"
+          "Icon=zelora\n"
+          "Terminal=false\n";
+}
+
+bool writeAutostartEntry(const QString &path, const QString &program, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(autostartEntry(program));
+        if (file.commit())
+            return true;
+    }
+    *error = file.errorString();
+    return false;
+}
+
+bool removeAutostartEntry(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+} // namespace zelora

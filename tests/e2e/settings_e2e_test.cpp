@@ -1,0 +1,196 @@
+// The settings window of the built widget under a window manager: opened by keys, every choice made
+// over the real AT-SPI bus, its effect seen from outside, and kept across a restart.
+#include "tests/e2e/atspi_session.h"
+#include "tests/e2e/quote_site.h"
+#include "tests/e2e/x_session.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/host_environment.h"
+#include "tests/support/process_run.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace zelora::test;
+
+const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
+
+// Generous for a busy two-core machine; a healthy run takes a fraction of it.
+constexpr int kWaitMs = 20000;
+
+class ZeloraSettingsWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(configHome.isValid());
+        x = std::make_unique<XSession>(WindowManager::Openbox);
+        ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
+        bus = std::make_unique<AtSpiSession>(x->environment());
+        ASSERT_TRUE(bus->startError().isEmpty()) << bus->startError().toStdString();
+        const QByteArray page = fixture(QStringLiteral("app/three_quotes.html"));
+        site.route(kQuotePath, pageReply(page));
+        ownSource.route(kQuotePath, pageReply(page));
+    }
+
+    void TearDown() override
+    {
+        if (zelora && zelora->state() != QProcess::NotRunning) {
+            zelora->kill();
+            zelora->waitForFinished(kWaitMs);
+        }
+    }
+
+    // The quote host comes from the build or the file: the environment names only the others.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = withHosts(bus->environment(), site.hostPort());
+        env.remove(QStringLiteral("ZELORA_QUOTE_HOST"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        return env;
+    }
+
+    void startZelora()
+    {
+        zelora = std::make_unique<QProcess>();
+        zelora->setProcessEnvironment(environment());
+        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        zelora->start(kZeloraBinary);
+        ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
+        window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
+        ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const AtSpiObject &candidate : bus->applications()) {
+                    if (bus->name(candidate) == QLatin1String("Zelora")) {
+                        app = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWaitMs))
+            << "Zelora did not appear on the accessibility bus";
+    }
+
+    AtSpiObject waitFor(const QString &roleName, const QString &name) const
+    {
+        std::optional<AtSpiObject> found;
+        const bool appeared = QTest::qWaitFor(
+            [&] { return (found = bus->find(app, roleName, name)).has_value(); }, kWaitMs);
+        EXPECT_TRUE(appeared) << roleName.toStdString() << " " << name.toStdString() << "\n"
+                              << bus->dump(app).toStdString();
+        return found.value_or(AtSpiObject());
+    }
+
+    void press(const AtSpiObject &object) const
+    {
+        const QStringList actions = bus->actionNames(object);
+        qsizetype index = actions.indexOf(QStringLiteral("Press"));
+        if (index < 0)
+            index = actions.indexOf(QStringLiteral("Toggle"));
+        ASSERT_GE(index, 0) << actions.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(bus->doAction(object, int(index)));
+    }
+
+    QString netWmState() const
+    {
+        const ProcessRun run = runProcess(
+            QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")},
+            x->environment());
+        return QString::fromUtf8(run.out);
+    }
+
+    QByteArray settingsFile() const
+    {
+        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
+    QTemporaryDir configHome;
+    ScriptedServer site {counterReply()};
+    ScriptedServer ownSource {counterReply()};
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<AtSpiSession> bus;
+    std::unique_ptr<QProcess> zelora;
+    qulonglong window = 0;
+    AtSpiObject app;
+};
+
+TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    x->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    x->keys({QStringLiteral("shift+F10"), QStringLiteral("Down"), QStringLiteral("Down"),
+             QStringLiteral("Return")});
+    ASSERT_NE(x->waitForVisibleWindowNamed(QStringLiteral("^Zelora Ayarları$"), kWaitMs), 0ull)
+        << "Shift+F10, Down, Down, Enter did not open the settings window";
+
+    press(waitFor(QStringLiteral("radio button"), QStringLiteral("Her zaman üstte")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return netWmState().contains(QStringLiteral("_NET_WM_STATE_ABOVE")); }, kWaitMs))
+        << netWmState().toStdString();
+
+    EXPECT_TRUE(bus->setCurrentValue(
+        waitFor(QStringLiteral("slider"), QStringLiteral("Arka plan opaklığı")), 60));
+
+    const QString autostart
+        = configHome.filePath(QStringLiteral("autostart/org.zelora.Zelora.desktop"));
+    press(waitFor(QStringLiteral("check box"), QStringLiteral("Oturum açılınca başlat")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(autostart); }, kWaitMs));
+    QFile entry(autostart);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=\"" + kZeloraBinary.toUtf8() + "\"\n"));
+
+    const QString source = QStringLiteral("http://") + ownSource.hostPort();
+    EXPECT_TRUE(bus->setTextContents(
+        waitFor(QStringLiteral("text"), QStringLiteral("Fiyat kaynağı")), source));
+
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+                                "  <window layer=\"above\"/>\r\n  <look opacity=\"60\"/>\r\n"
+                                "  <source quote=\""
+        + source.toUtf8() + "\"/>\r\n</config>\r\n";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settingsFile() == expected; }, kWaitMs))
+        << settingsFile().toStdString();
+
+    // The next refresh goes to the new source.
+    x->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    x->keys({QStringLiteral("F5")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownSource.requestCount(kQuotePath) == 1; }, kWaitMs));
+
+    // Closing the widget closes both windows and exits 0.
+    zelora->terminate();
+    ASSERT_TRUE(zelora->waitForFinished(kWaitMs));
+    EXPECT_EQ(zelora->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zelora->exitCode(), 0);
+
+    // A restart keeps every choice: the layer, the source of the first refresh, the body's look.
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return netWmState().contains(QStringLiteral("_NET_WM_STATE_ABOVE")); }, kWaitMs))
+        << netWmState().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownSource.requestCount(kQuotePath) == 2; }, kWaitMs));
+    zelora->terminate();
+    ASSERT_TRUE(zelora->waitForFinished(kWaitMs));
+    EXPECT_TRUE(QFile::exists(autostart));
+
+    QProcessEnvironment offscreen = environment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QByteArray before = settingsFile();
+    const QString picture = configHome.filePath(QStringLiteral("snapshot.png"));
+    const ProcessRun snapshot
+        = runProcess(kZeloraBinary, {QStringLiteral("--snapshot"), picture}, offscreen);
+    ASSERT_EQ(snapshot.exitCode, 0) << snapshot.err.toStdString();
+    EXPECT_EQ(settingsFile(), before) << "--snapshot never writes the settings";
+    EXPECT_EQ(ownSource.requestCount(kQuotePath), 3) << "--snapshot reads the source";
+    // A plain spot of the body, left of the pictures: 60 % of full alpha.
+    EXPECT_NEAR(qAlpha(QImage(picture).pixel(10, 100)), 153, 2);
+}
+
+} // namespace
