@@ -13,9 +13,15 @@ constexpr std::string_view kSchemeSeparator = "://";
 constexpr std::string_view kHttpPrefix = "http://";
 constexpr std::string_view kHttpsPrefix = "https://";
 
-HostSettingCheck refuse(std::string reason)
+struct Refusal
 {
-    return {std::nullopt, std::move(reason)};
+    HostRefusal kind = HostRefusal::None;
+    std::string reason;
+};
+
+HostSettingCheck refuse(Refusal refusal)
+{
+    return {std::nullopt, std::move(refusal.reason), refusal.kind};
 }
 
 bool isAsciiLetter(char c)
@@ -63,51 +69,56 @@ bool isSpaceOrControl(char c)
     return byte <= 0x20 || byte == 0x7f;
 }
 
-std::string checkPort(std::string_view port)
+Refusal checkPort(std::string_view port)
 {
     int number = 0;
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
     const bool digitsOnly = !port.empty() && isDigit(port.front());
     if (!digitsOnly || error != std::errc() || end != port.data() + port.size() || number < 1
         || number > 65535)
-        return "the port '" + std::string(port) + "' is not a number from 1 to 65535";
+        return {HostRefusal::Port,
+                "the port '" + std::string(port) + "' is not a number from 1 to 65535"};
     return {};
 }
 
-std::string checkHost(std::string_view host)
+Refusal checkHost(std::string_view host)
 {
     if (host.empty())
-        return "no host name is given";
+        return {HostRefusal::HostName, "no host name is given"};
     if (host.front() == '[') {
         const std::string inner(host.substr(1, host.size() - 2));
         std::array<unsigned char, 16> address {};
         if (host.back() != ']' || inet_pton(AF_INET6, inner.c_str(), address.data()) != 1)
-            return "'" + std::string(host) + "' is no IPv6 address in brackets";
+            return {HostRefusal::HostName,
+                    "'" + std::string(host) + "' is no IPv6 address in brackets"};
         return {};
     }
     for (const char c : host) {
         if (c == ':')
-            return "an IPv6 address needs brackets, and a port only one colon";
+            return {HostRefusal::HostName,
+                    "an IPv6 address needs brackets, and a port only one colon"};
         if (!isHostNameByte(c))
-            return std::string("the character '") + c + "' cannot be part of a host name";
+            return {HostRefusal::HostName,
+                    std::string("the character '") + c + "' cannot be part of a host name"};
     }
     return {};
 }
 
 // "host[:port]", the brackets of an IPv6 literal kept.
-std::string checkAuthority(std::string_view authority)
+Refusal checkAuthority(std::string_view authority)
 {
     if (authority.find('@') != std::string_view::npos)
-        return "user information is not allowed";
+        return {HostRefusal::UserInfo, "user information is not allowed"};
     if (authority.find_first_of("/?#") != std::string_view::npos)
-        return "a path is not allowed, only host[:port]";
+        return {HostRefusal::Path, "a path is not allowed, only host[:port]"};
     auto colon = authority.rfind(':');
     if (colon != std::string_view::npos && authority.starts_with('[')
         && authority.rfind(']') > colon)
         colon = std::string_view::npos;
     if (colon == std::string_view::npos)
         return checkHost(authority);
-    if (std::string hostError = checkHost(authority.substr(0, colon)); !hostError.empty())
+    if (Refusal hostError = checkHost(authority.substr(0, colon));
+        hostError.kind != HostRefusal::None)
         return hostError;
     return checkPort(authority.substr(colon + 1));
 }
@@ -118,7 +129,8 @@ HostSettingCheck checkHostSetting(std::string_view text)
 {
     for (const char c : text)
         if (isSpaceOrControl(c))
-            return refuse("spaces and control characters are not allowed");
+            return refuse(
+                {HostRefusal::SpaceOrControl, "spaces and control characters are not allowed"});
     HostSetting setting;
     if (const auto separator = text.find(kSchemeSeparator);
         separator != std::string_view::npos && looksLikeScheme(text.substr(0, separator))) {
@@ -128,10 +140,11 @@ HostSettingCheck checkHostSetting(std::string_view text)
         else if (scheme == "https")
             setting.scheme = HostScheme::Https;
         else
-            return refuse("the scheme '" + scheme + "' is neither http nor https");
+            return refuse(
+                {HostRefusal::Scheme, "the scheme '" + scheme + "' is neither http nor https"});
         text.remove_prefix(separator + kSchemeSeparator.size());
     }
-    if (std::string error = checkAuthority(text); !error.empty())
+    if (Refusal error = checkAuthority(text); error.kind != HostRefusal::None)
         return refuse(std::move(error));
     setting.authority = std::string(text);
     return {std::move(setting), {}};

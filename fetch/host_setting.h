@@ -16,10 +16,14 @@ struct HostSetting
     std::string authority; // "host[:port]" as written
 };
 
+// What is wrong with a refused text, for a reader that words it in its own language.
+enum class HostRefusal { None, SpaceOrControl, Scheme, UserInfo, Path, HostName, Port };
+
 struct HostSettingCheck
 {
     std::optional<HostSetting> setting;
     std::string refusal; // why the text is no usable host, when setting is empty
+    HostRefusal kind = HostRefusal::None;
 };
 
 // Accepts a host name (URI reg-name characters, or any non-ASCII), an IPv4 address or a bracketed

@@ -2,6 +2,8 @@
 
 #include "preferences/autostart_entry.h"
 
+#include "fetch/host_setting.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -22,6 +24,28 @@ using namespace Qt::Literals::StringLiterals;
 namespace zelora {
 
 namespace {
+
+// The window speaks Turkish throughout; the checker's own words are English, for stderr.
+QString refusalText(const QString &source)
+{
+    switch (checkHostSetting(source.trimmed().toStdString()).kind) {
+    case HostRefusal::SpaceOrControl:
+        return u"boşluk ve denetim karakterleri kullanılamaz"_s;
+    case HostRefusal::Scheme:
+        return u"adres yalnızca http:// ya da https:// ile başlayabilir"_s;
+    case HostRefusal::UserInfo:
+        return u"kullanıcı bilgisi verilemez"_s;
+    case HostRefusal::Path:
+        return u"yol verilemez, yalnızca sunucu[:port]"_s;
+    case HostRefusal::HostName:
+        return u"geçerli bir sunucu adı ya da adresi değil"_s;
+    case HostRefusal::Port:
+        return u"port 1 ile 65535 arasında bir sayı olmalı"_s;
+    case HostRefusal::None:
+        break;
+    }
+    return u"kullanılamayan bir kaynak"_s;
+}
 
 const QString kOpacityHint = u"Arka planın saydamlığı yalnızca pencereleri birleştiren "
                              u"(compositing) bir masaüstünde görünür; öteki masaüstlerinde "
@@ -218,7 +242,7 @@ bool PreferencesWindow::showSourceStatus(const QString &text)
     const auto read = readQuoteSource(text);
     QString status;
     if (!read.refusal.isEmpty())
-        status = u"Kullanılamaz: "_s + read.refusal;
+        status = u"Kullanılamaz: "_s + refusalText(text);
     else if (read.value)
         status = u"Kullanılıyor: "_s + *read.value;
     else

@@ -1,6 +1,7 @@
 // The board window as a whole: its initial scene, its menu, a real refresh against a loopback
 // server, and the position it remembers.
 #include "about/about_form.h"
+#include "app/rows_page.h"
 #include "app/zelora_form.h"
 #include "app/zelora_form_layout.h"
 #include "preferences/preferences_window.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -211,6 +214,18 @@ TEST_F(ZeloraFormTest, SettingsWindowAppliesAndSavesEachChoice)
                          "  <look opacity=\"50\"/>\r\n  <window layer=\"below\"/>\r\n"
                          "  <source quote=\"https://")
                   + other.hostPort().toUtf8() + "\"/>\r\n</config>\r\n");
+
+    // The rows are chosen on a page of the same window; a choice is shown and saved at once.
+    auto *rows = window->findChild<RowsPage *>();
+    ASSERT_NE(rows, nullptr);
+    auto *pages = window->findChild<QTabWidget *>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->tabText(pages->indexOf(rows)), QStringLiteral("Satırlar"));
+    QComboBox *firstRow = rows->rowList(0);
+    const std::string before = form->board().rowSymbols()[0];
+    QTest::keyClick(firstRow, Qt::Key_Down);
+    EXPECT_NE(form->board().rowSymbols()[0], before);
+    EXPECT_TRUE(savedConfig().contains("<board row1=\"")) << savedConfig().toStdString();
 
     form->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));

@@ -143,8 +143,10 @@ TEST_F(PreferencesWindowTest, EachChoiceIsReportedOnce)
     QLabel *status = child<QLabel>(window, "SourceStatus");
     source->clear();
     QTest::keyClicks(source, QStringLiteral("ftp://x"));
-    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Kullanılamaz: ")))
-        << status->text().toStdString();
+    // The reason is the window's own Turkish, not the checker's English words.
+    EXPECT_EQ(
+        status->text(),
+        QStringLiteral("Kullanılamaz: adres yalnızca http:// ya da https:// ile başlayabilir"));
     EXPECT_EQ(source->accessibleDescription(), status->text());
     const qsizetype beforeFix = sources.size();
     for (const QVariantList &chosen : sources)
