@@ -199,6 +199,24 @@ QList<AtSpiObject> AtSpiSession::applications() const
     return children({QStringLiteral("org.a11y.atspi.Registry"), kRootPath});
 }
 
+AtSpiObject AtSpiSession::waitForApplication(const QString &name, int timeoutMs) const
+{
+    AtSpiObject found;
+    // When the wait runs out, found stays null: that is the answer.
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const AtSpiObject &candidate : applications()) {
+                if (this->name(candidate) == name) {
+                    found = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
 QString AtSpiSession::name(const AtSpiObject &object) const
 {
     return property(object, kAccessible, QStringLiteral("Name")).toString();

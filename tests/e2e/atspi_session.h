@@ -43,6 +43,9 @@ public:
 
     // The applications registered on the accessibility bus.
     QList<AtSpiObject> applications() const;
+    // The application of that name once it has registered, waiting up to `timeoutMs` for it; a
+    // null object when it did not.
+    AtSpiObject waitForApplication(const QString &name, int timeoutMs) const;
 
     QString name(const AtSpiObject &object) const;
     QString roleName(const AtSpiObject &object) const;

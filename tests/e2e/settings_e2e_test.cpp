@@ -64,18 +64,8 @@ protected:
         ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const AtSpiObject &candidate : bus->applications()) {
-                    if (bus->name(candidate) == QLatin1String("Zelora")) {
-                        app = candidate;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            kWaitMs))
-            << "Zelora did not appear on the accessibility bus";
+        app = bus->waitForApplication(QStringLiteral("Zelora"), kWaitMs);
+        ASSERT_FALSE(app.isNull()) << "Zelora did not appear on the accessibility bus";
     }
 
     AtSpiObject waitFor(const QString &roleName, const QString &name) const
