@@ -5,6 +5,7 @@
 #include "quote/lenient_json.h"
 #include "quote/member_text.h"
 #include "quote/status_texts.h"
+#include "quote/strict_quote_scan.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,9 @@
 namespace zelora {
 
 namespace {
+
+// Element documents index their values with 32 bits.
+constexpr std::size_t kLargestArray = std::numeric_limits<std::uint32_t>::max();
 
 std::string_view trimmed(std::string_view text)
 {
@@ -136,22 +140,11 @@ private:
         }
     }
 
-    // The same symbol may stand in more than one row.
     void pick(JsonValue record)
     {
-        const std::string symbol = memberText(record, "sembolkisa");
-        const auto firstRow = std::find(m_rows.begin(), m_rows.end(), symbol);
-        if (firstRow == m_rows.end())
-            return;
-        QuoteRecord picked;
-        picked.buy = readNumber(memberText(record, "alis"), m_parseFormat);
-        picked.sell = readNumber(memberText(record, "satis"), m_parseFormat);
-        picked.changeText = memberText(record, "yuzdedegisim");
-        picked.change = readNumber(picked.changeText, m_parseFormat);
-        for (auto row = firstRow; row != m_rows.end(); ++row) {
-            if (*row == symbol)
-                m_selection[static_cast<std::size_t>(row - m_rows.begin())] = picked;
-        }
+        pickRecord(m_selection, m_rows, m_parseFormat,
+                   {memberText(record, "sembolkisa"), memberText(record, "alis"),
+                    memberText(record, "satis"), memberText(record, "yuzdedegisim")});
     }
 
     const NumberFormat &m_parseFormat;
@@ -198,8 +191,18 @@ std::optional<std::string_view> cutQuoteArray(std::string_view body)
 std::optional<QuoteSelection>
 readQuoteArray(std::string_view arrayText, const NumberFormat &parseFormat, const RowSymbols &rows)
 {
-    // Element documents index their values with 32 bits.
-    if (arrayText.size() >= std::numeric_limits<std::uint32_t>::max())
+    if (arrayText.size() >= kLargestArray)
+        return std::nullopt;
+    if (auto selection = scanStrictQuoteArray(arrayText, parseFormat, rows))
+        return selection;
+    return readLenientQuoteArray(arrayText, parseFormat, rows);
+}
+
+std::optional<QuoteSelection> readLenientQuoteArray(std::string_view arrayText,
+                                                    const NumberFormat &parseFormat,
+                                                    const RowSymbols &rows)
+{
+    if (arrayText.size() >= kLargestArray)
         return std::nullopt;
     QuoteArrayScanner scanner(parseFormat, rows);
     if (!readLenientJson(arrayText, scanner) || !scanner.topLevelIsArray())

@@ -1,0 +1,222 @@
+#include "quote/strict_quote_scan.h"
+
+#include "quote/json_document.h"
+#include "quote/member_text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zelora {
+
+namespace {
+
+bool isStrictBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The lenient reader's blanks, which it also trims from the end of a bare word.
+bool isLenientBlank(char c)
+{
+    return isStrictBlank(c) || c == '\f' || c == '\b';
+}
+
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The value of a wanted member, as far as its text is concerned: a number's text is written anew
+// from its value, every other value's text is its token.
+struct MemberValue
+{
+    std::string_view token;
+    bool isNumber = false;
+};
+
+enum WantedMember { kSymbol, kBuy, kSell, kChange, kNotWanted };
+
+WantedMember wantedMember(std::string_view name)
+{
+    if (name == "sembolkisa")
+        return kSymbol;
+    if (name == "alis")
+        return kBuy;
+    if (name == "satis")
+        return kSell;
+    if (name == "yuzdedegisim")
+        return kChange;
+    return kNotWanted;
+}
+
+class StrictScanner
+{
+public:
+    StrictScanner(std::string_view text, const NumberFormat &parseFormat, const RowSymbols &rows)
+        : m_pos(text.data())
+        , m_end(text.data() + text.size())
+        , m_parseFormat(parseFormat)
+        , m_rows(rows)
+    { }
+
+    // Mirrors the full reader's loops step by step; false where they would take a path this
+    // scanner does not follow, or fail.
+    bool scanArray()
+    {
+        skipBlanks();
+        if (atEnd() || *m_pos != '[')
+            return false;
+        ++m_pos;
+        while (true) {
+            skipBlanks();
+            if (atEnd())
+                return false;
+            if (*m_pos == ']')
+                break;
+            if (*m_pos != '{' || !scanRecord() || !separator(']'))
+                return false;
+        }
+        ++m_pos;
+        // Whatever follows the array is ignored, unless it starts with a comment or a blank the
+        // full reader must look at.
+        skipBlanks();
+        return atEnd() || (*m_pos != '/' && !isLenientBlank(*m_pos));
+    }
+
+    QuoteSelection &selection() { return m_selection; }
+
+private:
+    bool atEnd() const { return m_pos == m_end; }
+
+    void skipBlanks()
+    {
+        while (m_pos != m_end && isStrictBlank(*m_pos))
+            ++m_pos;
+    }
+
+    // Blanks, then a ',' (stepped over) or the closing character (left in place).
+    bool separator(char close)
+    {
+        skipBlanks();
+        if (atEnd())
+            return false;
+        if (*m_pos == ',')
+            ++m_pos;
+        else if (*m_pos != close)
+            return false;
+        return true;
+    }
+
+    bool scanRecord()
+    {
+        ++m_pos;
+        std::array<MemberValue, kNotWanted> wanted {};
+        while (true) {
+            skipBlanks();
+            if (atEnd())
+                return false;
+            if (*m_pos == '}')
+                break;
+            std::string_view name;
+            MemberValue value;
+            if (*m_pos != '"' || !scanString(name))
+                return false;
+            skipBlanks();
+            if (atEnd() || *m_pos != ':')
+                return false;
+            ++m_pos;
+            skipBlanks();
+            if (!scanValue(value) || !separator('}'))
+                return false;
+            // Of several members of one name, the last one counts.
+            if (const WantedMember member = wantedMember(name); member != kNotWanted)
+                wanted[member] = value;
+        }
+        ++m_pos;
+        pick(wanted);
+        return true;
+    }
+
+    bool scanString(std::string_view &text)
+    {
+        const char *start = ++m_pos;
+        while (m_pos != m_end && *m_pos != '"' && *m_pos != '\\')
+            ++m_pos;
+        if (atEnd() || *m_pos == '\\')
+            return false;
+        text = std::string_view(start, static_cast<std::size_t>(m_pos - start));
+        ++m_pos;
+        return true;
+    }
+
+    bool scanValue(MemberValue &value)
+    {
+        if (atEnd())
+            return false;
+        const char c = *m_pos;
+        if (c == '"')
+            return scanString(value.token);
+        const char *start = m_pos;
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            while (m_pos != m_end && isNumberChar(*m_pos))
+                ++m_pos;
+            value = {std::string_view(start, static_cast<std::size_t>(m_pos - start)), true};
+            return true;
+        }
+        if (c == '\'' || c == '[' || c == '{' || c == '/' || isLenientBlank(c))
+            return false;
+        // A bare word runs to the object's next ',' or '}', without its trailing blanks; its text
+        // is the word itself ("true", "false"), but null's text is "".
+        while (m_pos != m_end && *m_pos != ',' && *m_pos != '}')
+            ++m_pos;
+        if (atEnd())
+            return false;
+        std::string_view word(start, static_cast<std::size_t>(m_pos - start));
+        while (!word.empty() && isLenientBlank(word.back()))
+            word.remove_suffix(1);
+        value.token = word == "null" ? std::string_view() : word;
+        return true;
+    }
+
+    // A number's text as the full reader writes it; rare on the page, so read by that reader.
+    static std::string numberText(std::string_view token)
+    {
+        const auto document = readJsonDocument(token);
+        return document ? valueText(document->root()) : std::string();
+    }
+
+    void pick(const std::array<MemberValue, kNotWanted> &wanted)
+    {
+        std::array<std::string, kNotWanted> written;
+        std::array<std::string_view, kNotWanted> texts;
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            texts[i] = wanted[i].token;
+            if (wanted[i].isNumber) {
+                written[i] = numberText(wanted[i].token);
+                texts[i] = written[i];
+            }
+        }
+        pickRecord(m_selection, m_rows, m_parseFormat,
+                   {texts[kSymbol], texts[kBuy], texts[kSell], texts[kChange]});
+    }
+
+    const char *m_pos;
+    const char *m_end;
+    const NumberFormat &m_parseFormat;
+    const RowSymbols &m_rows;
+    QuoteSelection m_selection;
+};
+
+} // namespace
+
+std::optional<QuoteSelection> scanStrictQuoteArray(std::string_view arrayText,
+                                                   const NumberFormat &parseFormat,
+                                                   const RowSymbols &rows)
+{
+    StrictScanner scanner(arrayText, parseFormat, rows);
+    if (!scanner.scanArray())
+        return std::nullopt;
+    return std::move(scanner.selection());
+}
+
+} // namespace zelora
