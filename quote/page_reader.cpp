@@ -27,6 +27,19 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// The first marker in the body. '$' is rare in a page, unlike the 'v' of "var", so the search
+// looks for it and checks the marker around it; the first '$' that fits is the first marker.
+std::size_t findMarker(std::string_view body)
+{
+    constexpr std::size_t kDollarAt = kQuoteArrayMarker.find('$');
+    for (auto dollar = body.find('$', kDollarAt); dollar != std::string_view::npos;
+         dollar = body.find('$', dollar + 1)) {
+        if (body.substr(dollar - kDollarAt).starts_with(kQuoteArrayMarker))
+            return dollar - kDollarAt;
+    }
+    return std::string_view::npos;
+}
+
 constexpr std::array<std::string_view, 4> kRecordMembers
     = {"sembolkisa", "alis", "satis", "yuzdedegisim"};
 
@@ -171,7 +184,7 @@ std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberF
 
 std::optional<std::string_view> cutQuoteArray(std::string_view body)
 {
-    const auto marker = body.find(kQuoteArrayMarker);
+    const auto marker = findMarker(body);
     if (marker == std::string_view::npos)
         return std::nullopt;
     const auto afterMarker = marker + kQuoteArrayMarker.size();

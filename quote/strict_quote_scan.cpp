@@ -3,27 +3,77 @@
 #include "quote/json_document.h"
 #include "quote/member_text.h"
 
-#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace zelora {
 
 namespace {
 
-bool isStrictBlank(char c)
+// Byte classes, looked up in one table so that the loops over long runs test one load a byte.
+enum ByteClass : std::uint8_t {
+    kStrictBlank = 1, // ' ', '\t', '\n', '\r'
+    kLenientBlank = 2, // the strict blanks and '\f', '\b', which the full reader also skips
+    kNumberChar = 4, // digits, '+', '-', '.', 'e', 'E'
+    kInString = 8, // all but '"' and '\\'
+    kInBareWord = 16, // all but ',' and '}'
+};
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+    std::array<std::uint8_t, 256> classes {};
+    for (const unsigned char c : {' ', '\t', '\n', '\r'})
+        classes[c] |= kStrictBlank | kLenientBlank;
+    for (const unsigned char c : {'\f', '\b'})
+        classes[c] |= kLenientBlank;
+    for (const unsigned char c : {'+', '-', '.', 'e', 'E'})
+        classes[c] |= kNumberChar;
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        classes[c] |= kNumberChar;
+    for (auto &byteClass : classes)
+        byteClass |= kInString | kInBareWord;
+    for (const unsigned char c : {'"', '\\'})
+        classes[c] &= ~kInString;
+    for (const unsigned char c : {',', '}'})
+        classes[c] &= ~kInBareWord;
+    return classes;
+}();
+
+bool is(char c, ByteClass byteClass)
 {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
 }
 
-// The lenient reader's blanks, which it also trims from the end of a bare word.
-bool isLenientBlank(char c)
+// The first byte from `from` on that is not of the class, or `end`. The loops run on this local
+// pointer rather than on the scanner's member, which the compiler would store at every byte.
+const char *skip(const char *from, const char *end, ByteClass byteClass)
 {
-    return isStrictBlank(c) || c == '\f' || c == '\b';
+    while (from != end && is(*from, byteClass))
+        ++from;
+    return from;
 }
 
-bool isNumberChar(char c)
+// The first '"' or '\\' from `from` on, or `end`; eight bytes at a time, as most of the array's
+// bytes lie in strings.
+const char *stringEnd(const char *from, const char *end)
 {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighs = 0x8080808080808080;
+        // The high bit of the first zero byte is the lowest bit set; bits above it may be wrong.
+        auto zeroBytes = [](std::uint64_t bytes) { return (bytes - kOnes) & ~bytes & kHighs; };
+        for (; end - from >= 8; from += 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, from, sizeof bytes);
+            const std::uint64_t found
+                = zeroBytes(bytes ^ (kOnes * '"')) | zeroBytes(bytes ^ (kOnes * '\\'));
+            if (found != 0)
+                return from + std::countr_zero(found) / 8;
+        }
+    }
+    return skip(from, end, kInString);
 }
 
 // The value of a wanted member, as far as its text is concerned: a number's text is written anew
@@ -80,7 +130,7 @@ public:
         // Whatever follows the array is ignored, unless it starts with a comment or a blank the
         // full reader must look at.
         skipBlanks();
-        return atEnd() || (*m_pos != '/' && !isLenientBlank(*m_pos));
+        return atEnd() || (*m_pos != '/' && !is(*m_pos, kLenientBlank));
     }
 
     QuoteSelection &selection() { return m_selection; }
@@ -88,11 +138,7 @@ public:
 private:
     bool atEnd() const { return m_pos == m_end; }
 
-    void skipBlanks()
-    {
-        while (m_pos != m_end && isStrictBlank(*m_pos))
-            ++m_pos;
-    }
+    void skipBlanks() { m_pos = skip(m_pos, m_end, kStrictBlank); }
 
     // Blanks, then a ',' (stepped over) or the closing character (left in place).
     bool separator(char close)
@@ -140,8 +186,7 @@ private:
     bool scanString(std::string_view &text)
     {
         const char *start = ++m_pos;
-        while (m_pos != m_end && *m_pos != '"' && *m_pos != '\\')
-            ++m_pos;
+        m_pos = stringEnd(m_pos, m_end);
         if (atEnd() || *m_pos == '\\')
             return false;
         text = std::string_view(start, static_cast<std::size_t>(m_pos - start));
@@ -158,21 +203,19 @@ private:
             return scanString(value.token);
         const char *start = m_pos;
         if (c == '-' || (c >= '0' && c <= '9')) {
-            while (m_pos != m_end && isNumberChar(*m_pos))
-                ++m_pos;
+            m_pos = skip(m_pos, m_end, kNumberChar);
             value = {std::string_view(start, static_cast<std::size_t>(m_pos - start)), true};
             return true;
         }
-        if (c == '\'' || c == '[' || c == '{' || c == '/' || isLenientBlank(c))
+        if (c == '\'' || c == '[' || c == '{' || c == '/' || is(c, kLenientBlank))
             return false;
         // A bare word runs to the object's next ',' or '}', without its trailing blanks; its text
         // is the word itself ("true", "false"), but null's text is "".
-        while (m_pos != m_end && *m_pos != ',' && *m_pos != '}')
-            ++m_pos;
+        m_pos = skip(m_pos, m_end, kInBareWord);
         if (atEnd())
             return false;
         std::string_view word(start, static_cast<std::size_t>(m_pos - start));
-        while (!word.empty() && isLenientBlank(word.back()))
+        while (!word.empty() && is(word.back(), kLenientBlank))
             word.remove_suffix(1);
         value.token = word == "null" ? std::string_view() : word;
         return true;
