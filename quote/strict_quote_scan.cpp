@@ -99,11 +99,13 @@ WantedMember wantedMember(std::string_view name)
     return kNotWanted;
 }
 
+// Each step takes the position of what it reads and gives the position after it, or nullptr
+// where the text leaves the strict form; positions pass by value so that they stay in registers.
 class StrictScanner
 {
 public:
     StrictScanner(std::string_view text, const NumberFormat &parseFormat, const RowSymbols &rows)
-        : m_pos(text.data())
+        : m_begin(text.data())
         , m_end(text.data() + text.size())
         , m_parseFormat(parseFormat)
         , m_rows(rows)
@@ -113,112 +115,104 @@ public:
     // scanner does not follow, or fail.
     bool scanArray()
     {
-        skipBlanks();
-        if (atEnd() || *m_pos != '[')
+        const char *p = skipBlanks(m_begin);
+        if (p == m_end || *p != '[')
             return false;
-        ++m_pos;
+        ++p;
         while (true) {
-            skipBlanks();
-            if (atEnd())
+            p = skipBlanks(p);
+            if (p == m_end)
                 return false;
-            if (*m_pos == ']')
+            if (*p == ']')
                 break;
-            if (*m_pos != '{' || !scanRecord() || !separator(']'))
+            if (*p != '{' || !(p = scanRecord(p)) || !(p = separator(p, ']')))
                 return false;
         }
-        ++m_pos;
         // Whatever follows the array is ignored, unless it starts with a comment or a blank the
         // full reader must look at.
-        skipBlanks();
-        return atEnd() || (*m_pos != '/' && !is(*m_pos, kLenientBlank));
+        p = skipBlanks(p + 1);
+        return p == m_end || (*p != '/' && !is(*p, kLenientBlank));
     }
 
     QuoteSelection &selection() { return m_selection; }
 
 private:
-    bool atEnd() const { return m_pos == m_end; }
-
-    void skipBlanks() { m_pos = skip(m_pos, m_end, kStrictBlank); }
+    const char *skipBlanks(const char *p) const { return skip(p, m_end, kStrictBlank); }
 
     // Blanks, then a ',' (stepped over) or the closing character (left in place).
-    bool separator(char close)
+    const char *separator(const char *p, char close) const
     {
-        skipBlanks();
-        if (atEnd())
-            return false;
-        if (*m_pos == ',')
-            ++m_pos;
-        else if (*m_pos != close)
-            return false;
-        return true;
+        p = skipBlanks(p);
+        if (p == m_end)
+            return nullptr;
+        if (*p == ',')
+            return p + 1;
+        return *p == close ? p : nullptr;
     }
 
-    bool scanRecord()
+    const char *scanRecord(const char *p)
     {
-        ++m_pos;
+        ++p;
         std::array<MemberValue, kNotWanted> wanted {};
         while (true) {
-            skipBlanks();
-            if (atEnd())
-                return false;
-            if (*m_pos == '}')
+            p = skipBlanks(p);
+            if (p == m_end)
+                return nullptr;
+            if (*p == '}')
                 break;
             std::string_view name;
             MemberValue value;
-            if (*m_pos != '"' || !scanString(name))
-                return false;
-            skipBlanks();
-            if (atEnd() || *m_pos != ':')
-                return false;
-            ++m_pos;
-            skipBlanks();
-            if (!scanValue(value) || !separator('}'))
-                return false;
+            if (*p != '"' || !(p = scanString(p, name)))
+                return nullptr;
+            p = skipBlanks(p);
+            if (p == m_end || *p != ':')
+                return nullptr;
+            p = skipBlanks(p + 1);
+            if (!(p = scanValue(p, value)) || !(p = separator(p, '}')))
+                return nullptr;
             // Of several members of one name, the last one counts.
             if (const WantedMember member = wantedMember(name); member != kNotWanted)
                 wanted[member] = value;
         }
-        ++m_pos;
         pick(wanted);
-        return true;
+        return p + 1;
     }
 
-    bool scanString(std::string_view &text)
+    const char *scanString(const char *p, std::string_view &text) const
     {
-        const char *start = ++m_pos;
-        m_pos = stringEnd(m_pos, m_end);
-        if (atEnd() || *m_pos == '\\')
-            return false;
-        text = std::string_view(start, static_cast<std::size_t>(m_pos - start));
-        ++m_pos;
-        return true;
+        const char *start = p + 1;
+        p = stringEnd(start, m_end);
+        if (p == m_end || *p == '\\')
+            return nullptr;
+        text = std::string_view(start, static_cast<std::size_t>(p - start));
+        return p + 1;
     }
 
-    bool scanValue(MemberValue &value)
+    const char *scanValue(const char *p, MemberValue &value) const
     {
-        if (atEnd())
-            return false;
-        const char c = *m_pos;
+        if (p == m_end)
+            return nullptr;
+        const char c = *p;
         if (c == '"')
-            return scanString(value.token);
-        const char *start = m_pos;
+            return scanString(p, value.token);
+        const char *start = p;
         if (c == '-' || (c >= '0' && c <= '9')) {
-            m_pos = skip(m_pos, m_end, kNumberChar);
-            value = {std::string_view(start, static_cast<std::size_t>(m_pos - start)), true};
-            return true;
+            p = skip(p, m_end, kNumberChar);
+            value = {std::string_view(start, static_cast<std::size_t>(p - start)), true};
+            return p;
         }
         if (c == '\'' || c == '[' || c == '{' || c == '/' || is(c, kLenientBlank))
-            return false;
+            return nullptr;
         // A bare word runs to the object's next ',' or '}', without its trailing blanks; its text
         // is the word itself ("true", "false"), but null's text is "".
-        m_pos = skip(m_pos, m_end, kInBareWord);
-        if (atEnd())
-            return false;
-        std::string_view word(start, static_cast<std::size_t>(m_pos - start));
+        p = skip(p, m_end, kInBareWord);
+        if (p == m_end)
+            return nullptr;
+        std::string_view word(start, static_cast<std::size_t>(p - start));
         while (!word.empty() && is(word.back(), kLenientBlank))
             word.remove_suffix(1);
         value.token = word == "null" ? std::string_view() : word;
-        return true;
+        return p;
     }
 
     // A number's text as the full reader writes it; rare on the page, so read by that reader.
@@ -243,7 +237,7 @@ private:
                    {texts[kSymbol], texts[kBuy], texts[kSell], texts[kChange]});
     }
 
-    const char *m_pos;
+    const char *m_begin;
     const char *m_end;
     const NumberFormat &m_parseFormat;
     const RowSymbols &m_rows;
