@@ -1,5 +1,7 @@
 // The whole pass over a realistic quote page (find the marker, cut, read, pick the three records,
-// format the board), ours against the same pass with RapidJSON's DOM, with time and peak memory.
+// format the board), ours against the same pass with RapidJSON's DOM, with time and peak memory,
+// on a large page of about 300 KB and a small one of about 3 KB. simdjson is not installed here, so
+// RapidJSON is the only reference reader; finding the marker alone is the floor of any pass.
 #include "tools/quote_page_builder.h"
 
 #include "quote/board_printout.h"
@@ -27,13 +29,23 @@ struct GeneratedPage
     std::size_t arrayBytes = 0;
 };
 
-// About 300 KB with an array of 150 records of 13 members in the middle; the records of the three
-// instruments lie among them. The same seed gives the same page.
-GeneratedPage generateQuotePage(zelora::ArrayForm form, unsigned seed = 1)
+enum class PageSize {
+    Large, // about 300 KB, an array of 150 records in the middle
+    Small // about 3 KB, an array of 5 records
+};
+
+// An array of records of 13 members in a page; the records of the three instruments lie among
+// them. The same seed gives the same page.
+GeneratedPage generateQuotePage(zelora::ArrayForm form, PageSize size = PageSize::Large,
+                                unsigned seed = 1)
 {
     using zelora::numberMember;
     using zelora::textMember;
-    constexpr int kRecords = 150;
+    const bool large = size == PageSize::Large;
+    const int kRecords = large ? 150 : 5;
+    const int euroAt = large ? 17 : 0;
+    const int dollarAt = large ? 64 : 2;
+    const int goldAt = large ? 121 : 4;
     std::mt19937 random(seed);
     auto uniform = [&](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random);
@@ -45,10 +57,10 @@ GeneratedPage generateQuotePage(zelora::ArrayForm form, unsigned seed = 1)
     };
     std::vector<zelora::PageRecord> records;
     for (int i = 0; i < kRecords; ++i) {
-        const std::string symbol = i == 17 ? "EURTRY"
-            : i == 64                      ? "USDTRY"
-            : i == 121                     ? "GLDGR"
-                                           : "SMB" + std::to_string(i);
+        const std::string symbol = i == euroAt ? "EURTRY"
+            : i == dollarAt                    ? "USDTRY"
+            : i == goldAt                      ? "GLDGR"
+                                               : "SMB" + std::to_string(i);
         const double buy = uniform(0.5, 2500);
         records.push_back({
             numberMember("id", std::to_string(1000 + i)),
@@ -67,8 +79,10 @@ GeneratedPage generateQuotePage(zelora::ArrayForm form, unsigned seed = 1)
         });
     }
     const std::string array = zelora::quoteArray(records, form);
-    return {zelora::quotePage(array, {.before = 180000, .after = 85000, .seed = seed}),
-            array.size()};
+    const zelora::PageDressing dressing = large
+        ? zelora::PageDressing {.before = 180000, .after = 85000, .seed = seed}
+        : zelora::PageDressing {.before = 600, .after = 300, .seed = seed};
+    return {zelora::quotePage(array, dressing), array.size()};
 }
 
 // Bytes in use through operator new and the RapidJSON allocator below, and their peak.
@@ -198,10 +212,16 @@ PageOutcome zeloraPass(std::string_view body, QuoteBoard &board)
     return ProcessQuotePage(body, board, kFormats, kTime);
 }
 
-template<PageOutcome (*Pass)(std::string_view, QuoteBoard &)>
-void runPass(benchmark::State &state, ArrayForm form)
+// Only the search for the marker and the cut, the part of the pass no reader can avoid.
+PageOutcome markerOnly(std::string_view body, QuoteBoard &)
 {
-    const GeneratedPage page = generateQuotePage(form);
+    return cutQuoteArray(body) ? PageOutcome::Updated : PageOutcome::Unreadable;
+}
+
+template<PageOutcome (*Pass)(std::string_view, QuoteBoard &)>
+void runPass(benchmark::State &state, ArrayForm form, PageSize size)
+{
+    const GeneratedPage page = generateQuotePage(form, size);
     std::size_t peakExtra = 0;
     for (auto _ : state) {
         const std::size_t before = gInUse;
@@ -218,50 +238,72 @@ void runPass(benchmark::State &state, ArrayForm form)
     state.counters["peak_extra_bytes"] = static_cast<double>(peakExtra);
 }
 
-void BM_QuotePass_Zelora(benchmark::State &state)
+template<PageSize Size> void BM_QuotePass_Zelora(benchmark::State &state)
 {
-    runPass<zeloraPass>(state, ArrayForm::Strict);
+    runPass<zeloraPass>(state, ArrayForm::Strict, Size);
 }
-void BM_QuotePass_RapidJsonDom(benchmark::State &state)
+template<PageSize Size> void BM_QuotePass_RapidJsonDom(benchmark::State &state)
 {
-    runPass<rapidJsonPass>(state, ArrayForm::Strict);
+    runPass<rapidJsonPass>(state, ArrayForm::Strict, Size);
 }
-void BM_QuotePass_ZeloraLenientPage(benchmark::State &state)
+template<PageSize Size> void BM_QuotePass_ZeloraLenientPage(benchmark::State &state)
 {
-    runPass<zeloraPass>(state, ArrayForm::Lenient);
+    runPass<zeloraPass>(state, ArrayForm::Lenient, Size);
+}
+template<PageSize Size> void BM_QuotePass_MarkerOnly(benchmark::State &state)
+{
+    runPass<markerOnly>(state, ArrayForm::Strict, Size);
 }
 
-BENCHMARK(BM_QuotePass_Zelora)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_QuotePass_RapidJsonDom)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_QuotePass_ZeloraLenientPage)->Repetitions(9)->ReportAggregatesOnly(true);
+// Names end in /300KB or /3KB; the ratios below are printed per size.
+#define ZELORA_PASS_BENCHMARKS(size, label)                                                        \
+    BENCHMARK(BM_QuotePass_Zelora<size>)->Name("BM_QuotePass_Zelora/" label);                      \
+    BENCHMARK(BM_QuotePass_RapidJsonDom<size>)->Name("BM_QuotePass_RapidJsonDom/" label);          \
+    BENCHMARK(BM_QuotePass_ZeloraLenientPage<size>)                                                \
+        ->Name("BM_QuotePass_ZeloraLenientPage/" label);                                           \
+    BENCHMARK(BM_QuotePass_MarkerOnly<size>)->Name("BM_QuotePass_MarkerOnly/" label)
 
-// Prints the console report and, at the end, ours against the reference on the medians.
+ZELORA_PASS_BENCHMARKS(PageSize::Large, "300KB");
+ZELORA_PASS_BENCHMARKS(PageSize::Small, "3KB");
+
+// Prints the console report and, at the end, ours against the reference on the medians; run with
+// --benchmark_repetitions=9 (say) on a busy machine.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
+        // The median of the repetitions (--benchmark_repetitions), else the one run.
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || run.run_type == Run::RT_Iteration)
                 m_medians[run.run_name.function_name]
                     = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printRatio() const
+    // Ours (and the marker alone) against RapidJSON DOM, for each page size.
+    void printRatios() const
     {
-        const auto ours = m_medians.find("BM_QuotePass_Zelora");
-        const auto reference = m_medians.find("BM_QuotePass_RapidJsonDom");
-        if (ours == m_medians.end() || reference == m_medians.end())
-            return;
-        const auto [oursReal, oursCpu] = ours->second;
-        const auto [referenceReal, referenceCpu] = reference->second;
-        std::printf("\nmedian pass, ours against RapidJSON DOM:\n"
-                    "  real time %.1f us / %.1f us, ratio %.3f\n"
-                    "  CPU time  %.1f us / %.1f us, ratio %.3f\n",
-                    oursReal / 1000, referenceReal / 1000, oursReal / referenceReal, oursCpu / 1000,
-                    referenceCpu / 1000, oursCpu / referenceCpu);
+        for (const char *size : {"300KB", "3KB"}) {
+            const auto reference = m_medians.find(std::string("BM_QuotePass_RapidJsonDom/") + size);
+            if (reference == m_medians.end())
+                continue;
+            const auto [referenceReal, referenceCpu] = reference->second;
+            std::printf(
+                "\n%s page, median pass against RapidJSON DOM (%.1f us real, %.1f us CPU):\n", size,
+                referenceReal / 1000, referenceCpu / 1000);
+            for (const char *pass : {"Zelora", "ZeloraLenientPage", "MarkerOnly"}) {
+                const auto ours = m_medians.find(std::string("BM_QuotePass_") + pass + "/" + size);
+                if (ours == m_medians.end())
+                    continue;
+                const auto [oursReal, oursCpu] = ours->second;
+                std::printf("  %-18s real %7.1f us, ratio %.3f; CPU %7.1f us, ratio %.3f\n", pass,
+                            oursReal / 1000, oursReal / referenceReal, oursCpu / 1000,
+                            oursCpu / referenceCpu);
+            }
+        }
     }
 
 private:
@@ -271,17 +313,19 @@ private:
 // Both passes must give the same board, or the comparison means nothing.
 bool passesAgree()
 {
-    const GeneratedPage page = generateQuotePage(ArrayForm::Strict);
-    QuoteBoard ours;
-    QuoteBoard reference;
-    QuoteBoard lenient;
-    zeloraPass(page.body, ours);
-    rapidJsonPass(page.body, reference);
-    zeloraPass(generateQuotePage(ArrayForm::Lenient).body, lenient);
-    if (ours != reference || ours != lenient || exitStatusFor(ours) != 0) {
-        std::fprintf(stderr, "The passes disagree:\n%s\n%s\n%s", printBoard(ours).c_str(),
-                     printBoard(reference).c_str(), printBoard(lenient).c_str());
-        return false;
+    for (const PageSize size : {PageSize::Large, PageSize::Small}) {
+        const GeneratedPage page = generateQuotePage(ArrayForm::Strict, size);
+        QuoteBoard ours;
+        QuoteBoard reference;
+        QuoteBoard lenient;
+        zeloraPass(page.body, ours);
+        rapidJsonPass(page.body, reference);
+        zeloraPass(generateQuotePage(ArrayForm::Lenient, size).body, lenient);
+        if (ours != reference || ours != lenient || exitStatusFor(ours) != 0) {
+            std::fprintf(stderr, "The passes disagree:\n%s\n%s\n%s", printBoard(ours).c_str(),
+                         printBoard(reference).c_str(), printBoard(lenient).c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -298,7 +342,7 @@ int main(int argc, char **argv)
         return 1;
     zelora::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }

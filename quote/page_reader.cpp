@@ -5,6 +5,7 @@
 #include "quote/lenient_json.h"
 #include "quote/member_text.h"
 #include "quote/status_texts.h"
+#include "quote/strict_quote_scan.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,9 @@
 namespace zelora {
 
 namespace {
+
+// Element documents index their values with 32 bits.
+constexpr std::size_t kLargestArray = std::numeric_limits<std::uint32_t>::max();
 
 std::string_view trimmed(std::string_view text)
 {
@@ -21,6 +25,19 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && isControlOrBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// The first marker in the body. '$' is rare in a page, unlike the 'v' of "var", so the search
+// looks for it and checks the marker around it; the first '$' that fits is the first marker.
+std::size_t findMarker(std::string_view body)
+{
+    constexpr std::size_t kDollarAt = kQuoteArrayMarker.find('$');
+    for (auto dollar = body.find('$', kDollarAt); dollar != std::string_view::npos;
+         dollar = body.find('$', dollar + 1)) {
+        if (body.substr(dollar - kDollarAt).starts_with(kQuoteArrayMarker))
+            return dollar - kDollarAt;
+    }
+    return std::string_view::npos;
 }
 
 constexpr std::array<std::string_view, 4> kRecordMembers
@@ -136,22 +153,11 @@ private:
         }
     }
 
-    // The same symbol may stand in more than one row.
     void pick(JsonValue record)
     {
-        const std::string symbol = memberText(record, "sembolkisa");
-        const auto firstRow = std::find(m_rows.begin(), m_rows.end(), symbol);
-        if (firstRow == m_rows.end())
-            return;
-        QuoteRecord picked;
-        picked.buy = readNumber(memberText(record, "alis"), m_parseFormat);
-        picked.sell = readNumber(memberText(record, "satis"), m_parseFormat);
-        picked.changeText = memberText(record, "yuzdedegisim");
-        picked.change = readNumber(picked.changeText, m_parseFormat);
-        for (auto row = firstRow; row != m_rows.end(); ++row) {
-            if (*row == symbol)
-                m_selection[static_cast<std::size_t>(row - m_rows.begin())] = picked;
-        }
+        pickRecord(m_selection, m_rows, m_parseFormat,
+                   {memberText(record, "sembolkisa"), memberText(record, "alis"),
+                    memberText(record, "satis"), memberText(record, "yuzdedegisim")});
     }
 
     const NumberFormat &m_parseFormat;
@@ -178,7 +184,7 @@ std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberF
 
 std::optional<std::string_view> cutQuoteArray(std::string_view body)
 {
-    const auto marker = body.find(kQuoteArrayMarker);
+    const auto marker = findMarker(body);
     if (marker == std::string_view::npos)
         return std::nullopt;
     const auto afterMarker = marker + kQuoteArrayMarker.size();
@@ -198,8 +204,18 @@ std::optional<std::string_view> cutQuoteArray(std::string_view body)
 std::optional<QuoteSelection>
 readQuoteArray(std::string_view arrayText, const NumberFormat &parseFormat, const RowSymbols &rows)
 {
-    // Element documents index their values with 32 bits.
-    if (arrayText.size() >= std::numeric_limits<std::uint32_t>::max())
+    if (arrayText.size() >= kLargestArray)
+        return std::nullopt;
+    if (auto selection = scanStrictQuoteArray(arrayText, parseFormat, rows))
+        return selection;
+    return readLenientQuoteArray(arrayText, parseFormat, rows);
+}
+
+std::optional<QuoteSelection> readLenientQuoteArray(std::string_view arrayText,
+                                                    const NumberFormat &parseFormat,
+                                                    const RowSymbols &rows)
+{
+    if (arrayText.size() >= kLargestArray)
         return std::nullopt;
     QuoteArrayScanner scanner(parseFormat, rows);
     if (!readLenientJson(arrayText, scanner) || !scanner.topLevelIsArray())

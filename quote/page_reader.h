@@ -4,8 +4,8 @@
 
 #include "quote/number_format.h"
 #include "quote/quote_board.h"
+#include "quote/record_pick.h"
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -27,14 +27,17 @@ inline constexpr std::string_view kQuoteArrayEnd = "];";
 // the marker, the text after it or the end mark is missing.
 std::optional<std::string_view> cutQuoteArray(std::string_view body);
 
-// The last record of each row's symbol, row 1 first; a row whose symbol the page lacks has none.
-using QuoteSelection = std::array<std::optional<QuoteRecord>, kRowCount>;
-
 // Reads the cut text as an array of quote records; nothing when it is not readable or not an
-// array. Memory stays within the largest element, whatever the length of the array.
+// array. Memory stays within the largest element, whatever the length of the array. The quick
+// strict scan reads the usual page; the full lenient reader takes over wherever it gives up.
 std::optional<QuoteSelection> readQuoteArray(std::string_view arrayText,
                                              const NumberFormat &parseFormat,
                                              const RowSymbols &rows = defaultRowSymbols());
+
+// The same with the full lenient reader alone, which the strict scan must always agree with.
+std::optional<QuoteSelection> readLenientQuoteArray(std::string_view arrayText,
+                                                    const NumberFormat &parseFormat,
+                                                    const RowSymbols &rows = defaultRowSymbols());
 
 // Writes the board's rows from a page body, leaving the status line alone; false, with nothing
 // changed, when the page cannot be read. Re-reading the last page after the rows were chosen anew

@@ -1,0 +1,25 @@
+#include "quote/record_pick.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zelora {
+
+void pickRecord(QuoteSelection &selection, const RowSymbols &rows, const NumberFormat &parseFormat,
+                const RecordTexts &texts)
+{
+    const auto firstRow = std::find(rows.begin(), rows.end(), texts.symbol);
+    if (firstRow == rows.end())
+        return;
+    QuoteRecord picked;
+    picked.buy = readNumber(texts.buy, parseFormat);
+    picked.sell = readNumber(texts.sell, parseFormat);
+    picked.changeText = std::string(texts.change);
+    picked.change = readNumber(picked.changeText, parseFormat);
+    for (auto row = firstRow; row != rows.end(); ++row) {
+        if (*row == texts.symbol)
+            selection[static_cast<std::size_t>(row - rows.begin())] = picked;
+    }
+}
+
+} // namespace zelora
