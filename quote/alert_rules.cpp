@@ -1,0 +1,44 @@
+#include "quote/alert_rules.h"
+
+#include <algorithm>
+
+namespace zelora {
+
+bool isOnRuleSide(const AlertRule &rule, double price)
+{
+    // Equal to the line counts as reached in both directions.
+    return rule.direction == AlertDirection::AtLeast ? price >= rule.price : price <= rule.price;
+}
+
+void AlertEngine::setRules(std::vector<AlertRule> rules)
+{
+    std::vector<std::optional<bool>> wasOnSide(rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const auto kept = std::find(m_rules.begin(), m_rules.end(), rules[i]);
+        if (kept != m_rules.end())
+            wasOnSide[i] = m_wasOnSide[static_cast<std::size_t>(kept - m_rules.begin())];
+    }
+    m_rules = std::move(rules);
+    m_wasOnSide = std::move(wasOnSide);
+}
+
+std::vector<AlertFiring> AlertEngine::evaluate(const std::optional<AlertPrices> &prices)
+{
+    std::vector<AlertFiring> fired;
+    if (!prices)
+        return fired;
+    for (std::size_t i = 0; i < m_rules.size(); ++i) {
+        const AlertRule &rule = m_rules[i];
+        const auto record = prices->find(rule.symbol);
+        if (record == prices->end())
+            continue;
+        const double price = rule.side == AlertSide::Buy ? record->second.buy : record->second.sell;
+        const bool onSide = isOnRuleSide(rule, price);
+        if (onSide && m_wasOnSide[i] != true)
+            fired.push_back({i, price});
+        m_wasOnSide[i] = onSide;
+    }
+    return fired;
+}
+
+} // namespace zelora
