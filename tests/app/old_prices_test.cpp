@@ -1,14 +1,12 @@
 // Old prices look old: the nine price and indicator slots of the drawn window dim once the prices
 // shown were read more than 150 s ago by the window's clock, and brighten with the next update.
-#include "app/zelora_form.h"
 #include "scene/td2_object.h"
 #include "scene/td2_scene.h"
+#include "tests/app/clocked_form.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/scripted_server.h"
 
 #include <QAccessible>
 #include <QImage>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,25 +32,9 @@ int brightest(const QImage &frame, QRect box)
     return most;
 }
 
-class OldPrices : public testing::Test
+class OldPrices : public test::ClockedFormTest
 {
 protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TZeloraForm>(
-            RefreshEndpoints {quote.hostPort(), counter.hostPort(), QStringLiteral("site.example")},
-            nullptr, [this] { return now; });
-        form->refreshCycle().stopTimers(); // the test asks for each update itself
-    }
-
-    void update(test::Reply reply)
-    {
-        quote.route("/altin/", std::move(reply));
-        QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
-        form->MenuItem2Click();
-        ASSERT_TRUE(completed.wait(10000)) << "the quote request did not complete";
-    }
-
     QRect box(const char *name) const
     {
         return form->object(QString::fromLatin1(name))->sceneRect().toRect();
@@ -64,11 +46,6 @@ protected:
             = QAccessible::queryAccessibleInterface(form->object(QString::fromLatin1(name)));
         return face ? face->text(QAccessible::Description) : QStringLiteral("<none>");
     }
-
-    std::chrono::system_clock::time_point now {std::chrono::hours(500000)};
-    test::ScriptedServer quote {{test::send(test::notFoundReply())}};
-    test::ScriptedServer counter {{test::send(test::okReply("GIF89a", "image/gif"))}};
-    std::unique_ptr<TZeloraForm> form;
 };
 
 TEST_F(OldPrices, DimAfter150SecondsOnTheClockAndBrightenWithTheNextUpdate)

@@ -1,12 +1,10 @@
 // The status line's hint on the board: when the prices shown were read, and after a failed update
 // what went wrong, while the status line itself keeps its texts.
 #include "app/clock_text.h"
-#include "app/zelora_form.h"
+#include "tests/app/clocked_form.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/scripted_server.h"
 
 #include <QDateTime>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace zelora;
@@ -24,33 +22,12 @@ std::string page(const char *name)
     return test::fixtureText(QStringLiteral("app/") + QLatin1String(name));
 }
 
-class StatusHint : public testing::Test
+class StatusHint : public test::ClockedFormTest
 {
 protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TZeloraForm>(
-            RefreshEndpoints {quote.hostPort(), counter.hostPort(), QStringLiteral("site.example")},
-            nullptr, [this] { return now; });
-        form->refreshCycle().stopTimers(); // the test asks for each update itself
-    }
-
-    // "Güncelle" with this answer from the quote site, until the board shows the outcome.
-    void update(test::Reply reply)
-    {
-        quote.route("/altin/", std::move(reply));
-        QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
-        form->MenuItem2Click();
-        ASSERT_TRUE(completed.wait(10000)) << "the quote request did not complete";
-    }
+    StatusHint() { now = momentOf(QDateTime({2026, 12, 14}, {9, 26, 3})); }
 
     const TextSlot &status() const { return form->board().slot(BoardSlot::StatusText); }
-
-    // The moment of each update: the test moves it, no test waits for the wall clock.
-    std::chrono::system_clock::time_point now = momentOf(QDateTime({2026, 12, 14}, {9, 26, 3}));
-    test::ScriptedServer quote {{test::send(test::notFoundReply())}};
-    test::ScriptedServer counter {{test::send(test::okReply("GIF89a", "image/gif"))}};
-    std::unique_ptr<TZeloraForm> form;
 };
 
 TEST_F(StatusHint, FailureBeforeAnyPricesSaysWhatWentWrongAndThatNoneWereRead)

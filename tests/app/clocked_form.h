@@ -1,0 +1,43 @@
+// A board window on loopback quote and counter sites whose clock the test moves: no timer of its
+// own runs, and each update is asked for by the test.
+#pragma once
+
+#include "app/zelora_form.h"
+#include "tests/support/scripted_server.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace zelora::test {
+
+class ClockedFormTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TZeloraForm>(
+            RefreshEndpoints {quote.hostPort(), counter.hostPort(), QStringLiteral("site.example")},
+            nullptr, [this] { return now; });
+        form->refreshCycle().stopTimers(); // the test asks for each update itself
+    }
+
+    // "Güncelle" with this answer from the quote site, until the board shows the outcome.
+    void update(Reply reply)
+    {
+        quote.route("/altin/", std::move(reply));
+        QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
+        form->MenuItem2Click();
+        ASSERT_TRUE(completed.wait(10000)) << "the quote request did not complete";
+    }
+
+    // The moment of each update: the test moves it, no test waits for the wall clock.
+    std::chrono::system_clock::time_point now {std::chrono::hours(500000)};
+    ScriptedServer quote {{send(notFoundReply())}};
+    ScriptedServer counter {{send(okReply("GIF89a", "image/gif"))}};
+    std::unique_ptr<TZeloraForm> form;
+};
+
+} // namespace zelora::test
