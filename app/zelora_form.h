@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fetch/refresh_cycle.h"
+#include "quote/alert_rules.h"
 #include "quote/quote_board.h"
 #include "settings/widget_settings.h"
 #include "settings/window_position_store.h"
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -59,6 +61,10 @@ public:
     // Shows these rows without saving them: the rows a snapshot takes from the settings file.
     void showRows(const RowSymbols &rows);
 
+    // The rules the window evaluates at each update.
+    void setAlertRules(std::vector<AlertRule> rules);
+    const std::vector<AlertRule> &alertRules() const { return m_alertRules; }
+
     void MenuItem2Click();
     void MenuItem4Click();
     void AboutMenuItemClick();
@@ -90,6 +96,7 @@ private:
     void applyWindowLayer(WindowLayer layer);
     void applyBodyOpacity();
     void connectPreferences();
+    void LoadAlertRules();
 
     // RefreshView
     void ShowBusy() override;
@@ -106,6 +113,7 @@ private:
     int m_bodyOpacity = kDefaultOpacity;
     QPointer<PreferencesWindow> m_preferences;
     QPointer<RowsPage> m_rowsPage; // the settings window's "Satırlar"
+    std::vector<AlertRule> m_alertRules;
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;
