@@ -197,6 +197,10 @@ AlertsPage::AlertsPage(QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(u"AlertList"_s);
     m_list->setAccessibleName(u"Alarmlar"_s);
+    // An unreadable rule quotes the file and runs long: it wraps rather than scrolls sideways.
+    m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     label->setBuddy(m_list);
     m_add = new QPushButton(u"&Ekle"_s, this);
     m_add->setObjectName(u"AddAlertButton"_s);
