@@ -1,6 +1,7 @@
 #include "app/zelora_form.h"
 
 #include "about/about_form.h"
+#include "app/alerts_page.h"
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
 #include "app/rows_page.h"
@@ -19,7 +20,6 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "scene/window_mover.h"
-#include "settings/alert_rules_setting.h"
 #include "settings/board_rows_setting.h"
 
 #include <QCloseEvent>
@@ -234,6 +234,21 @@ void TZeloraForm::setAlertRules(std::vector<AlertRule> rules)
     m_alertRules = std::move(rules);
 }
 
+std::vector<StoredAlert> TZeloraForm::storedAlerts() const
+{
+    return m_positionStore ? readStoredAlerts(m_positionStore->config().document())
+                           : std::vector<StoredAlert>();
+}
+
+void TZeloraForm::chooseAlerts(const std::vector<StoredAlert> &alerts)
+{
+    if (!m_positionStore)
+        return;
+    storeAlerts(m_positionStore->config(), alerts);
+    FlushSettings();
+    setAlertRules(usableAlertRules(alerts));
+}
+
 void TZeloraForm::FormDestroy()
 {
     SaveWindowPosition();
@@ -440,6 +455,9 @@ void TZeloraForm::SettingsMenuItemClick()
         m_rowsPage = new RowsPage;
         m_preferences->addPage(m_rowsPage, QStringLiteral("Satırlar"));
         bindRowsPage(*m_rowsPage, *this);
+        m_alertsPage = new AlertsPage;
+        m_preferences->addPage(m_alertsPage, QStringLiteral("Alarmlar"));
+        bindAlertsPage(*m_alertsPage, *this);
     } else {
         // The lists offer what the last page read carries, which may have changed since.
         m_rowsPage->setChoices(offeredSymbols(m_refresh.lastPage()), board().rowSymbols());

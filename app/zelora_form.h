@@ -5,6 +5,7 @@
 #include "fetch/refresh_cycle.h"
 #include "quote/alert_rules.h"
 #include "quote/quote_board.h"
+#include "settings/alert_rules_setting.h"
 #include "settings/widget_settings.h"
 #include "settings/window_position_store.h"
 
@@ -20,6 +21,7 @@ class QAction;
 
 namespace zelora {
 
+class AlertsPage;
 class CompositorWatcher;
 class PreferencesWindow;
 class ReachableWindow;
@@ -64,6 +66,10 @@ public:
     // The rules the window evaluates at each update.
     void setAlertRules(std::vector<AlertRule> rules);
     const std::vector<AlertRule> &alertRules() const { return m_alertRules; }
+    // The rules as the settings file holds them, unreadable ones included; none without a file.
+    std::vector<StoredAlert> storedAlerts() const;
+    // Stores and saves the edited list, and evaluates its usable rules from now on.
+    void chooseAlerts(const std::vector<StoredAlert> &alerts);
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -113,6 +119,7 @@ private:
     int m_bodyOpacity = kDefaultOpacity;
     QPointer<PreferencesWindow> m_preferences;
     QPointer<RowsPage> m_rowsPage; // the settings window's "Satırlar"
+    QPointer<AlertsPage> m_alertsPage; // and its "Alarmlar"
     std::vector<AlertRule> m_alertRules;
 
     TD2Scene *ControlsScene = nullptr;

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures anew, docs/zelora.png (1x) and docs/zelora@2x.png (2x): the widget
-# drawn off-screen on the demo feed, whose prices are made up. Run it after any change of look.
+# drawn off-screen on the demo feed, whose prices are made up; and docs/settings-alerts.png: the
+# settings window's "Alarmlar" page, shown by the widget on a private X server with openbox and
+# grabbed from its screen (the tools of scripts/setup.sh --tests: Xvfb, openbox, xdotool, x11-utils,
+# and GTK's Gdk for Python, which orca brings). Run it after any change of look.
 #   scripts/make-pictures.sh [BUILD_DIR]   (default: build-run, configured with the run preset if
 #                                           missing; zelora and zelora-demo-feed are built first)
 set -euo pipefail
@@ -15,11 +18,12 @@ cmake --build "$build" --target zelora zelora-demo-feed >/dev/null
 
 work=$(mktemp -d)
 feed_pid=""
+x_pids=()
 cleanup() {
-    if [ -n "$feed_pid" ]; then
-        kill "$feed_pid" 2>/dev/null || true
-        wait "$feed_pid" 2>/dev/null || true
-    fi
+    for pid in "${x_pids[@]}" $feed_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,3 +58,59 @@ for scale in 1 2; do
     mv "$work/picture.png" "$picture"
     echo "$picture"
 done
+
+# The "Alarmlar" page with a few rules, one of them unreadable, and the second one selected (Alt+A
+# reaches the list, whose first row is then current). The window manager draws the frame the
+# README shows; the grab is cut to the frame.
+for tool in Xvfb openbox xdotool xprop xwininfo /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup.sh --tests" >&2; exit 1; }
+done
+mkdir -p "$work/config/Zelora"
+printf '%s\r\n' '<?xml version="1.0" encoding="utf-8"?>' '<config>' '  <alerts>' \
+    '    <a1 side="satis" above="3000" symbol="GLDGR"/>' \
+    '    <a2 side="alis" below="34.5" symbol="USDTRY"/>' \
+    '    <a3 side="satis" above="5150.75" symbol="CEYREKALTIN"/>' \
+    '    <a4 side="alis" above="bin" symbol="EURTRY"/>' \
+    '  </alerts>' '</config>' >"$work/config/Zelora/Zelora.cfg"
+# -displayfd: the server picks a free display and writes its number to the file.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+x_pids+=($!)
+display=""
+for _ in $(seq 100); do
+    display=$(tr -dc '0-9' <"$work/display")
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+[ -n "$display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+openbox --sm-disable >/dev/null 2>&1 &
+x_pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+"$build/app/zelora" 2>"$work/zelora.log" &
+x_pids+=($!)
+widget=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zelora$' | head -n1)
+# The menu from the keyboard starts at its first entry: down twice is "Ayarlar…".
+xdotool windowfocus --sync "$widget" key --delay 200 shift+F10 Down Down Return
+settings=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zelora Ayarları$' | head -n1)
+sleep 1
+xdotool windowfocus --sync "$settings" key --delay 200 ctrl+Tab ctrl+Tab alt+a Down
+sleep 1
+read -r left right top bottom < <(xprop -id "$settings" _NET_FRAME_EXTENTS | tr -dc '0-9 \n')
+# xwininfo, not xdotool: xdotool adds the frame to a framed window's position once more.
+info=$(xwininfo -id "$settings")
+field() { sed -n "s/^ *$1: *\([0-9]*\)$/\1/p" <<<"$info"; }
+X=$(field 'Absolute upper-left X') Y=$(field 'Absolute upper-left Y')
+WIDTH=$(field Width) HEIGHT=$(field Height)
+/usr/bin/python3 - "$((X - left))" "$((Y - top))" "$((WIDTH + left + right))" \
+    "$((HEIGHT + top + bottom))" docs/settings-alerts.png <<'PY'
+import sys
+import gi
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk
+x, y, width, height = (int(v) for v in sys.argv[1:5])
+Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), x, y, width, height).savev(sys.argv[5], "png", [], [])
+PY
+echo docs/settings-alerts.png

@@ -1,11 +1,23 @@
-// Alert rules in the window: the rules the settings file gives it at start-up.
+// Alert rules in the window: the rules the settings file gives it at start-up, and the "Alarmlar"
+// page that lists them as sentences and adds, edits and removes them, saved at once.
+#include "app/alerts_page.h"
 #include "app/zelora_form.h"
+#include "preferences/preferences_window.h"
 #include "settings/window_position_store.h"
 #include "tests/support/scripted_server.h"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zelora {
@@ -44,6 +56,8 @@ protected:
     test::ScriptedServer server {{test::send(test::notFoundReply())}};
 };
 
+const AlertRule kDollar34 {"USDTRY", AlertSide::Buy, AlertDirection::AtMost, 34.25};
+
 const QByteArray kRulesFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
                               "  <alerts>\r\n"
                               "    <a1 side=\"satis\" above=\"2950.5\" symbol=\"GLDGR\"/>\r\n"
@@ -76,6 +90,203 @@ TEST_F(AlertRulesFormTest, StartUpPassesTheUsableRulesAndTellsTheOthersOnce)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(makeForm(false)->alertRules().empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+StoredAlert unreadable(QList<ConfigAttribute> attributes, AlertRefusal refusal)
+{
+    StoredAlert alert;
+    alert.name = QStringLiteral("a2");
+    alert.attributes = std::move(attributes);
+    alert.refusal = refusal;
+    return alert;
+}
+
+const AlertRule kGold {"GLDGR", AlertSide::Sell, AlertDirection::AtLeast, 2950.5};
+const AlertRule kDollar {"USDTRY", AlertSide::Buy, AlertDirection::AtMost, 34.125};
+
+QStringList itemTexts(const QListWidget &list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+// What a screen reader is given for each item of the list.
+QStringList spokenItems(QListWidget &list)
+{
+    QStringList spoken;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&list);
+    for (int i = 0; i < view->childCount(); ++i)
+        spoken << view->child(i)->text(QAccessible::Name);
+    return spoken;
+}
+
+// Opens the editor, fills it and saves; the editor stays open when it refuses.
+AlertEditor *fillEditor(AlertsPage &page, QPushButton *opener, const QString &instrument, int side,
+                        int direction, const QString &price)
+{
+    opener->click();
+    AlertEditor *editor = page.editor();
+    EXPECT_NE(editor, nullptr);
+    if (!editor)
+        return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+    editor->instrumentField()->setEditText(instrument);
+    editor->sideField()->setCurrentIndex(side);
+    editor->directionField()->setCurrentIndex(direction);
+    editor->priceField()->setText(price);
+    editor->saveButton()->click();
+    return page.editor();
+}
+
+TEST(AlertsPage, ListsEachRuleAsASentenceAndTheUnreadableOnesAsSuch)
+{
+    AlertsPage page;
+    page.setAlerts({storedAlertFor(kGold), storedAlertFor(kDollar),
+                    unreadable({{QStringLiteral("side"), QStringLiteral("x")}}, AlertRefusal::Side),
+                    storedAlertFor({"XU100", AlertSide::Buy, AlertDirection::AtLeast, 10500})});
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QStringList sentences = {
+        QStringLiteral("Altın satış en az 2.950,50 TL"),
+        QStringLiteral("Dolar alış en çok 34,1250 TL"),
+        QStringLiteral("Okunamayan alarm (alış mı satış mı belli değil): side=\"x\""),
+        QStringLiteral("XU100 alış en az 10.500,00 TL"),
+    };
+    EXPECT_EQ(itemTexts(*page.list()), sentences);
+    EXPECT_EQ(spokenItems(*page.list()), sentences);
+
+    EXPECT_TRUE(page.addButton()->isEnabled());
+    EXPECT_FALSE(page.editButton()->isEnabled()) << "nothing is selected";
+    EXPECT_FALSE(page.removeButton()->isEnabled());
+    page.list()->setCurrentRow(1);
+    EXPECT_TRUE(page.editButton()->isEnabled());
+    EXPECT_TRUE(page.removeButton()->isEnabled());
+
+    page.setAlerts(std::vector<StoredAlert>(kMaxAlertRules, storedAlertFor(kGold)));
+    EXPECT_FALSE(page.addButton()->isEnabled()) << "twenty rules are the most";
+    EXPECT_FALSE(page.editButton()->isEnabled());
+}
+
+// Adding, refusing a price beside its field, editing an unreadable rule and removing: each
+// change sends the whole list at once.
+TEST(AlertsPage, AddsEditsAndRemovesRules)
+{
+    AlertsPage page;
+    page.setAlerts({unreadable({{QStringLiteral("side"), QStringLiteral("alis")},
+                                {QStringLiteral("above"), QStringLiteral("abc")},
+                                {QStringLiteral("symbol"), QStringLiteral("CEYREKALTIN")}},
+                               AlertRefusal::Price)});
+    QSignalSpy changed(&page, &AlertsPage::alertsChanged);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    AlertEditor *editor = fillEditor(page, page.addButton(), QStringLiteral("Altın"), 1, 0,
+                                     QStringLiteral("1,2,3"));
+    ASSERT_NE(editor, nullptr) << "a price that cannot be read is refused";
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(editor->priceMessage()->isVisible());
+    EXPECT_TRUE(
+        editor->priceMessage()->text().startsWith(QStringLiteral("Fiyat okunamadı: \"1,2,3\"")))
+        << editor->priceMessage()->text().toStdString();
+    EXPECT_EQ(editor->priceField()->accessibleDescription(), editor->priceMessage()->text());
+    EXPECT_FALSE(editor->instrumentMessage()->isVisible());
+    editor->priceField()->setText(QStringLiteral("2.950,50"));
+    editor->saveButton()->click();
+    EXPECT_EQ(page.editor(), nullptr);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(usableAlertRules(page.alerts()), std::vector<AlertRule> {kGold});
+    EXPECT_EQ(page.list()->selectedItems(), QList {page.list()->item(1)})
+        << "the new rule is selected";
+
+    // The unreadable rule opens with what could be read from it.
+    page.list()->setCurrentRow(0);
+    page.editButton()->click();
+    editor = page.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->instrumentField()->currentText(), QStringLiteral("Çeyrek Altın"));
+    EXPECT_EQ(editor->sideField()->currentText(), QStringLiteral("Alış"));
+    EXPECT_EQ(editor->directionField()->currentText(), QStringLiteral("en az"));
+    EXPECT_EQ(editor->priceField()->text(), QStringLiteral("abc"));
+    editor->priceField()->setText(QStringLiteral("4875.25"));
+    editor->directionField()->setCurrentIndex(1);
+    editor->saveButton()->click();
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(itemTexts(*page.list()),
+              (QStringList {QStringLiteral("Çeyrek Altın alış en çok 4.875,25 TL"),
+                            QStringLiteral("Altın satış en az 2.950,50 TL")}));
+
+    // Any symbol may be typed; one no row could show is refused beside its field.
+    editor = fillEditor(page, page.addButton(), QString(33, QLatin1Char('X')), 0, 0,
+                        QStringLiteral("2950.5"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->instrumentMessage()->isVisible());
+    EXPECT_EQ(editor->instrumentField()->accessibleDescription(),
+              editor->instrumentMessage()->text());
+    editor->instrumentField()->setEditText(QStringLiteral("XU100"));
+    editor->saveButton()->click();
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(page.alerts().back().rule,
+              (AlertRule {"XU100", AlertSide::Buy, AlertDirection::AtLeast, 2950.5}));
+
+    page.list()->setCurrentRow(1);
+    page.removeButton()->click();
+    ASSERT_EQ(changed.count(), 4);
+    EXPECT_EQ(itemTexts(*page.list()),
+              (QStringList {QStringLiteral("Çeyrek Altın alış en çok 4.875,25 TL"),
+                            QStringLiteral("XU100 alış en az 2.950,50 TL")}));
+    EXPECT_EQ(page.list()->selectedItems(), QList {page.list()->item(1)})
+        << "the next rule is selected";
+}
+
+// Through the settings window: the page is a tab, and each change reaches the file and the
+// window's rules at once.
+TEST_F(AlertRulesFormTest, ThePageSavesEachChangeAndPassesTheUsableRules)
+{
+    writeConfig(kRulesFile);
+    testing::internal::CaptureStderr();
+    auto form = makeForm();
+    testing::internal::GetCapturedStderr();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->SettingsMenuItemClick();
+    PreferencesWindow *window = form->preferencesWindow();
+    ASSERT_NE(window, nullptr);
+    auto *page = window->findChild<AlertsPage *>();
+    ASSERT_NE(page, nullptr);
+    auto *pages = window->findChild<QTabWidget *>();
+    EXPECT_EQ(pages->tabText(pages->indexOf(page)), QStringLiteral("Alarmlar"));
+    pages->setCurrentWidget(page);
+    EXPECT_EQ(page->list()->count(), 3);
+    EXPECT_TRUE(page->list()->item(1)->text().startsWith(QStringLiteral("Okunamayan alarm")));
+
+    page->list()->setCurrentRow(0);
+    page->removeButton()->click();
+    EXPECT_EQ(form->alertRules(), (std::vector<AlertRule> {kDollar34}));
+    const QByteArray afterRemoval = "  <alerts>\r\n"
+                                    "    <a1 side=\"alis\" above=\"abc\" symbol=\"USDTRY\"/>\r\n"
+                                    "    <a2 side=\"alis\" below=\"34.25\" symbol=\"USDTRY\"/>\r\n"
+                                    "  </alerts>\r\n";
+    EXPECT_TRUE(savedConfig().contains(afterRemoval)) << savedConfig().toStdString();
+
+    ASSERT_EQ(fillEditor(*page, page->addButton(), QStringLiteral("Dolar"), 0, 1,
+                         QStringLiteral("2950.5")),
+              nullptr);
+    EXPECT_EQ(form->alertRules(),
+              (std::vector<AlertRule> {
+                  kDollar34, {"USDTRY", AlertSide::Buy, AlertDirection::AtMost, 2950.5}}));
+    EXPECT_TRUE(
+        savedConfig().contains("    <a3 side=\"alis\" below=\"2950.5\" symbol=\"USDTRY\"/>\r\n"))
+        << savedConfig().toStdString();
+
+    // Removing every rule leaves the file as it would be without them.
+    for (int left = 3; left > 0; --left) {
+        page->list()->setCurrentRow(0);
+        page->removeButton()->click();
+    }
+    EXPECT_TRUE(form->alertRules().empty());
+    EXPECT_FALSE(savedConfig().contains("alerts")) << savedConfig().toStdString();
 }
 
 } // namespace

@@ -1,0 +1,312 @@
+#include "app/alerts_page.h"
+
+#include "app/zelora_form.h"
+#include "quote/board_rows.h"
+#include "quote/instrument_names.h"
+#include "settings/alert_price_text.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zelora {
+
+namespace {
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::optional<QString> attribute(const StoredAlert &alert, QStringView name)
+{
+    for (const ConfigAttribute &a : alert.attributes) {
+        if (a.name == name)
+            return a.value;
+    }
+    return std::nullopt;
+}
+
+QString priceText(const AlertRule &rule)
+{
+    return QString::fromStdString(turkishAlertPriceText(rule.price, pricePattern(rule.symbol)));
+}
+
+// Plain text only: a refusal quotes what the user typed.
+QLabel *messageLabel(const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+QString alertSentence(const AlertRule &rule)
+{
+    return fromUtf8(instrumentName(rule.symbol))
+        + (rule.side == AlertSide::Buy ? u" alış"_s : u" satış"_s)
+        + (rule.direction == AlertDirection::AtLeast ? u" en az "_s : u" en çok "_s)
+        + priceText(rule) + u" TL"_s;
+}
+
+QString unreadableAlertSentence(const StoredAlert &alert)
+{
+    QStringList parts;
+    for (const ConfigAttribute &a : alert.attributes)
+        parts << a.name + u"=\""_s + a.value + u'"';
+    return u"Okunamayan alarm ("_s + alertRefusalText(alert.refusal) + u"): "_s
+        + (parts.isEmpty() ? u"boş"_s : parts.join(u' '));
+}
+
+AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"AlertEditor"_s);
+    setWindowTitle(alert ? u"Alarmı Düzenle"_s : u"Alarm Ekle"_s);
+    auto *form = new QFormLayout;
+
+    m_instrument = new QComboBox(this);
+    m_instrument->setObjectName(u"AlertInstrument"_s);
+    // Any symbol of the page may be typed, as for the rows.
+    m_instrument->setEditable(true);
+    m_instrument->setInsertPolicy(QComboBox::NoInsert);
+    for (const KnownInstrument &known : knownInstruments())
+        m_instrument->addItem(
+            QString::fromUtf8(known.name.data(), qsizetype(known.name.size())),
+            QString::fromLatin1(known.symbol.data(), qsizetype(known.symbol.size())));
+    m_instrumentMessage = messageLabel(u"AlertInstrumentMessage"_s, this);
+
+    m_side = new QComboBox(this);
+    m_side->setObjectName(u"AlertSide"_s);
+    m_side->addItem(u"Alış"_s, int(AlertSide::Buy));
+    m_side->addItem(u"Satış"_s, int(AlertSide::Sell));
+
+    m_direction = new QComboBox(this);
+    m_direction->setObjectName(u"AlertDirection"_s);
+    m_direction->addItem(u"en az"_s, int(AlertDirection::AtLeast));
+    m_direction->addItem(u"en çok"_s, int(AlertDirection::AtMost));
+
+    m_price = new QLineEdit(this);
+    m_price->setObjectName(u"AlertPrice"_s);
+    m_price->setPlaceholderText(u"2.950,50 ya da 2950.5"_s);
+    m_priceMessage = messageLabel(u"AlertPriceMessage"_s, this);
+
+    const auto addRow = [&](const QString &caption, QWidget *field, QLabel *message) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(field);
+        field->setAccessibleName(QString(caption).remove(u'&'));
+        form->addRow(label, field);
+        if (message)
+            form->addRow(QString(), message);
+    };
+    addRow(u"&Enstrüman"_s, m_instrument, m_instrumentMessage);
+    addRow(u"&Taraf"_s, m_side, nullptr);
+    addRow(u"&Yön"_s, m_direction, nullptr);
+    addRow(u"&Fiyat (TL)"_s, m_price, m_priceMessage);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    m_save = buttons->button(QDialogButtonBox::Save);
+    m_save->setText(u"Kaydet"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"Vazgeç"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &AlertEditor::trySave);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    if (!alert)
+        return;
+    const std::optional<AlertRule> &rule = alert->rule;
+    const QString symbol
+        = rule ? fromUtf8(rule->symbol) : attribute(*alert, u"symbol").value_or(QString());
+    const int known = m_instrument->findData(symbol);
+    if (known >= 0)
+        m_instrument->setCurrentIndex(known);
+    else
+        m_instrument->setEditText(symbol);
+    const QString side = attribute(*alert, u"side").value_or(QString());
+    if (rule)
+        m_side->setCurrentIndex(m_side->findData(int(rule->side)));
+    else if (side == u"alis" || side == u"satis")
+        m_side->setCurrentIndex(side == u"alis" ? 0 : 1);
+    const auto below = attribute(*alert, u"below");
+    if (rule ? rule->direction == AlertDirection::AtMost : (below && !attribute(*alert, u"above")))
+        m_direction->setCurrentIndex(1);
+    if (rule)
+        m_price->setText(priceText(*rule));
+    else
+        m_price->setText(attribute(*alert, u"above").value_or(below.value_or(QString())));
+}
+
+void AlertEditor::tell(QLabel *message, QWidget *field, const QString &why)
+{
+    message->setText(why);
+    message->setVisible(!why.isEmpty());
+    message->setAccessibleName(why);
+    field->setAccessibleDescription(why);
+}
+
+// The dialog stays open on a refusal, the field with the fault focused.
+void AlertEditor::trySave()
+{
+    const QString typed = m_instrument->currentText().trimmed();
+    const int known = m_instrument->findText(typed, Qt::MatchFixedString);
+    const QString symbol = known >= 0 ? m_instrument->itemData(known).toString() : typed;
+    const bool symbolUsable = isUsableRowSymbol(symbol.toStdString());
+    tell(m_instrumentMessage, m_instrument,
+         symbolUsable ? QString()
+                      : u"Bu enstrüman kullanılamaz: bir ad seçin ya da bir sembol yazın "
+                        u"(en çok 32 karakter)."_s);
+
+    const auto price = readTypedAlertPrice(m_price->text().toStdString());
+    tell(m_priceMessage, m_price,
+         price ? QString()
+               : u"Fiyat okunamadı: \""_s + m_price->text()
+                 + u"\". 2.950,50 ya da 2950.5 gibi, sıfırdan büyük bir fiyat yazın."_s);
+    if (!symbolUsable) {
+        m_instrument->setFocus();
+        return;
+    }
+    if (!price) {
+        m_price->setFocus();
+        return;
+    }
+    m_rule = AlertRule {symbol.toStdString(), AlertSide(m_side->currentData().toInt()),
+                        AlertDirection(m_direction->currentData().toInt()), *price};
+    accept();
+}
+
+AlertsPage::AlertsPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"AlertsPage"_s);
+    auto *label = new QLabel(u"&Alarmlar"_s, this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"AlertList"_s);
+    m_list->setAccessibleName(u"Alarmlar"_s);
+    // An unreadable rule quotes the file and runs long: it wraps rather than scrolls sideways.
+    m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    label->setBuddy(m_list);
+    m_add = new QPushButton(u"&Ekle"_s, this);
+    m_add->setObjectName(u"AddAlertButton"_s);
+    m_edit = new QPushButton(u"&Düzenle"_s, this);
+    m_edit->setObjectName(u"EditAlertButton"_s);
+    m_remove = new QPushButton(u"&Sil"_s, this);
+    m_remove->setObjectName(u"RemoveAlertButton"_s);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_edit);
+    buttons->addWidget(m_remove);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_list);
+    layout->addLayout(buttons);
+
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &AlertsPage::updateButtons);
+    connect(m_list, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { openEditor(std::size_t(m_list->row(item))); });
+    connect(m_add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        if (selectedRow() >= 0)
+            openEditor(std::size_t(selectedRow()));
+    });
+    connect(m_remove, &QPushButton::clicked, this, &AlertsPage::removeSelected);
+    updateButtons();
+}
+
+void AlertsPage::setAlerts(std::vector<StoredAlert> alerts)
+{
+    m_alerts = std::move(alerts);
+    fillList(-1);
+}
+
+void AlertsPage::fillList(int selected)
+{
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+    for (const StoredAlert &alert : m_alerts) {
+        auto *item = new QListWidgetItem(
+            alert.rule ? alertSentence(*alert.rule) : unreadableAlertSentence(alert), m_list);
+        item->setData(Qt::AccessibleTextRole, item->text());
+    }
+    if (selected >= 0)
+        m_list->setCurrentRow(selected);
+    updateButtons();
+}
+
+int AlertsPage::selectedRow() const
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
+// A list that takes the focus gets a current row without a selection: only a selection counts.
+void AlertsPage::updateButtons()
+{
+    const bool selected = selectedRow() >= 0;
+    m_edit->setEnabled(selected);
+    m_remove->setEnabled(selected);
+    m_add->setEnabled(m_alerts.size() < kMaxAlertRules);
+}
+
+void AlertsPage::openEditor(std::optional<std::size_t> index)
+{
+    if (m_editor || (index && *index >= m_alerts.size())
+        || (!index && m_alerts.size() >= kMaxAlertRules))
+        return;
+    auto *editor = new AlertEditor(index ? &m_alerts[*index] : nullptr, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor = editor;
+    connect(editor, &QDialog::finished, this, [this, editor, index](int result) {
+        // The dialog is deleted later; from now on the page has no editor open.
+        m_editor.clear();
+        if (result != QDialog::Accepted || !editor->rule())
+            return;
+        const StoredAlert stored = storedAlertFor(*editor->rule());
+        std::size_t at = m_alerts.size();
+        if (index)
+            m_alerts[at = *index] = stored;
+        else
+            m_alerts.push_back(stored);
+        fillList(int(at));
+        emit alertsChanged(m_alerts);
+    });
+    editor->open();
+}
+
+void AlertsPage::removeSelected()
+{
+    const int row = selectedRow();
+    if (row < 0 || std::size_t(row) >= m_alerts.size())
+        return;
+    m_alerts.erase(m_alerts.begin() + row);
+    fillList(std::min(row, int(m_alerts.size()) - 1));
+    emit alertsChanged(m_alerts);
+}
+
+void bindAlertsPage(AlertsPage &page, TZeloraForm &form)
+{
+    page.setAlerts(form.storedAlerts());
+    QObject::connect(
+        &page, &AlertsPage::alertsChanged, &form,
+        [&form](const std::vector<StoredAlert> &alerts) { form.chooseAlerts(alerts); });
+}
+
+} // namespace zelora
