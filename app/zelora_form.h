@@ -3,21 +3,27 @@
 #pragma once
 
 #include "fetch/refresh_cycle.h"
+#include "quote/alert_rules.h"
+#include "quote/alert_texts.h"
 #include "quote/quote_board.h"
 #include "settings/widget_settings.h"
 #include "settings/window_position_store.h"
 
+#include <QDBusConnection>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QMenu;
 class QAction;
 
 namespace zelora {
 
+class AlertNotifier;
 class CompositorWatcher;
 class PreferencesWindow;
 class ReachableWindow;
@@ -58,6 +64,10 @@ public:
     void chooseRows(const RowSymbols &rows);
     // Shows these rows without saving them: the rows a snapshot takes from the settings file.
     void showRows(const RowSymbols &rows);
+    // The alert rules from the next update on; a rule kept unchanged keeps its armed state.
+    void setAlertRules(std::vector<AlertRule> rules);
+    // Where alerts are sent: the session bus unless a bus is given here (a test's own).
+    void setNotificationBus(const QDBusConnection &bus);
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -96,6 +106,10 @@ private:
     void HideBusy() override;
     void boardChanged(const QuoteBoard &board) override;
     void pricesAged(bool old) override;
+    void pricesRead(const UpdateTimes &times) override;
+
+    AlertNotifier &alertNotifier();
+    void alertUndelivered(const AlertNotice &notice, const QString &reason);
 
     RefreshEndpoints m_endpoints;
     RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat
@@ -106,6 +120,10 @@ private:
     int m_bodyOpacity = kDefaultOpacity;
     QPointer<PreferencesWindow> m_preferences;
     QPointer<RowsPage> m_rowsPage; // the settings window's "Satırlar"
+    AlertEngine m_alerts;
+    // Made at the first alert: a widget without rules never connects to the session bus.
+    AlertNotifier *m_notifier = nullptr;
+    std::optional<QDBusConnection> m_notificationBus;
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;
