@@ -111,6 +111,28 @@ TEST_F(AlertFiring, OldPricesFireNothingAndTheNextFreshUpdateDoes)
     EXPECT_TRUE(bus.notifyCalls().at(0).contains(QStringLiteral("\"Altın Satış 2.951,00\"")));
 }
 
+// A rule added between updates fires from the next page read, not from the one shown; the rules
+// kept keep their state.
+TEST_F(AlertFiring, ARuleAddedLaterWaitsForTheNextPageRead)
+{
+    ASSERT_EQ(bus.startNotificationService(), QString());
+    ASSERT_NO_FATAL_FAILURE(update(goldAt("2960")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.notifyCalls().size() == 1; }, kWaitMs));
+    form->setAlertRules(
+        {kGoldSellAtLeast, {"GLDGR", AlertSide::Buy, AlertDirection::AtLeast, 2900}});
+    ASSERT_NO_FATAL_FAILURE(update(kFailure));
+    ASSERT_NO_FATAL_FAILURE(update(kUnreadable));
+    QTest::qWait(300);
+    ASSERT_EQ(bus.notifyCalls().size(), 1) << bus.log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(update(goldAt("2960")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.notifyCalls().size() == 2; }, kWaitMs));
+    EXPECT_TRUE(bus.notifyCalls().at(1).contains(
+        QStringLiteral("\"Altın Alış 2.900,10\" \"en az 2.900,00 TL")))
+        << bus.log().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(bus.notifyCalls().size(), 2) << "the sell rule stayed on its side";
+}
+
 // No service on the bus: the hint keeps the last alert under whatever else it tells.
 TEST_F(AlertFiring, WithoutAServiceTheHintTellsTheLastAlert)
 {
