@@ -21,6 +21,7 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "scene/window_mover.h"
+#include "settings/alert_rules_setting.h"
 #include "settings/board_rows_setting.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QWindow>
-
 #include <cstdio>
 
 namespace zelora {
@@ -216,7 +216,20 @@ void TZeloraForm::FormCreate()
     ApplyTextFont();
     if (m_positionStore)
         m_refresh.chooseRows(readBoardRows(m_positionStore->config()));
+    LoadAlertRules();
     m_refresh.start();
+}
+
+// Only a window with a settings file has rules; the unreadable ones are told once, here.
+void TZeloraForm::LoadAlertRules()
+{
+    if (!m_positionStore)
+        return;
+    const std::vector<StoredAlert> stored = readStoredAlerts(m_positionStore->config().document());
+    for (const QString &line : unreadableAlertReports(stored))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+    std::fflush(stderr);
+    setAlertRules(usableAlertRules(stored));
 }
 
 void TZeloraForm::FormDestroy()

@@ -64,8 +64,10 @@ public:
     void chooseRows(const RowSymbols &rows);
     // Shows these rows without saving them: the rows a snapshot takes from the settings file.
     void showRows(const RowSymbols &rows);
-    // The alert rules from the next update on; a rule kept unchanged keeps its armed state.
+    // The rules the window evaluates at each update, from the next one on; a rule kept
+    // unchanged keeps its armed state.
     void setAlertRules(std::vector<AlertRule> rules);
+    const std::vector<AlertRule> &alertRules() const { return m_alerts.rules(); }
     // Where alerts are sent: the session bus unless a bus is given here (a test's own).
     void setNotificationBus(const QDBusConnection &bus);
 
@@ -100,6 +102,7 @@ private:
     void applyWindowLayer(WindowLayer layer);
     void applyBodyOpacity();
     void connectPreferences();
+    void LoadAlertRules();
 
     // RefreshView
     void ShowBusy() override;

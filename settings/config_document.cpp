@@ -9,15 +9,19 @@ namespace {
 struct ValuePath
 {
     QStringView element;
+    QStringView child; // empty: the attribute is the element's own
     QStringView attribute;
 };
 
 std::optional<ValuePath> splitPath(QStringView path)
 {
-    const qsizetype slash = path.indexOf(u'/');
-    if (slash <= 0 || slash == path.size() - 1 || path.indexOf(u'/', slash + 1) >= 0)
+    const QList<QStringView> parts = path.split(u'/');
+    if (parts.size() < 2 || parts.size() > 3
+        || std::any_of(parts.cbegin(), parts.cend(), [](QStringView p) { return p.isEmpty(); }))
         return std::nullopt;
-    return ValuePath {path.left(slash), path.mid(slash + 1)};
+    if (parts.size() == 2)
+        return ValuePath {parts[0], {}, parts[1]};
+    return ValuePath {parts[0], parts[1], parts[2]};
 }
 
 void sortAttributes(QList<ConfigAttribute> &attributes)
@@ -28,7 +32,36 @@ void sortAttributes(QList<ConfigAttribute> &attributes)
                      });
 }
 
+template<typename Elements> auto findNamed(Elements &elements, QStringView name)
+{
+    return std::find_if(elements.begin(), elements.end(),
+                        [&](const ConfigElement &e) { return e.name == name; });
+}
+
+ConfigElement &namedOrAdded(QList<ConfigElement> &elements, QStringView name)
+{
+    auto element = findNamed(elements, name);
+    if (element == elements.end())
+        element = elements.insert(elements.end(), ConfigElement {name.toString(), {}, {}});
+    return *element;
+}
+
+void prepareChildren(QList<ConfigElement> &children)
+{
+    for (ConfigElement &child : children) {
+        sortAttributes(child.attributes);
+        child.children.clear();
+    }
+}
+
 } // namespace
+
+bool operator==(const ConfigElement &a, const ConfigElement &b)
+{
+    return a.name == b.name && a.attributes == b.attributes
+        && std::equal(a.children.cbegin(), a.children.cend(), b.children.cbegin(),
+                      b.children.cend());
+}
 
 bool attributeNameLess(QStringView a, QStringView b)
 {
@@ -40,8 +73,10 @@ bool attributeNameLess(QStringView a, QStringView b)
 ConfigDocument::ConfigDocument(QList<ConfigElement> elements)
     : m_elements(std::move(elements))
 {
-    for (ConfigElement &element : m_elements)
+    for (ConfigElement &element : m_elements) {
         sortAttributes(element.attributes);
+        prepareChildren(element.children);
+    }
 }
 
 std::optional<QString> ConfigDocument::value(QStringView path) const
@@ -49,12 +84,17 @@ std::optional<QString> ConfigDocument::value(QStringView path) const
     const auto parts = splitPath(path);
     if (!parts)
         return std::nullopt;
-    const auto element
-        = std::find_if(m_elements.cbegin(), m_elements.cend(),
-                       [&](const ConfigElement &e) { return e.name == parts->element; });
+    const auto element = findNamed(m_elements, parts->element);
     if (element == m_elements.cend())
         return std::nullopt;
-    for (const ConfigAttribute &attribute : element->attributes) {
+    const ConfigElement *holder = &*element;
+    if (!parts->child.isEmpty()) {
+        const auto child = findNamed(element->children, parts->child);
+        if (child == element->children.cend())
+            return std::nullopt;
+        holder = &*child;
+    }
+    for (const ConfigAttribute &attribute : holder->attributes) {
         if (attribute.name == parts->attribute)
             return attribute.value;
     }
@@ -66,12 +106,10 @@ bool ConfigDocument::setValue(QStringView path, const QString &value)
     const auto parts = splitPath(path);
     if (!parts)
         return false;
-    auto element = std::find_if(m_elements.begin(), m_elements.end(),
-                                [&](const ConfigElement &e) { return e.name == parts->element; });
-    if (element == m_elements.end())
-        element
-            = m_elements.insert(m_elements.end(), ConfigElement {parts->element.toString(), {}});
-    QList<ConfigAttribute> &attributes = element->attributes;
+    ConfigElement *holder = &namedOrAdded(m_elements, parts->element);
+    if (!parts->child.isEmpty())
+        holder = &namedOrAdded(holder->children, parts->child);
+    QList<ConfigAttribute> &attributes = holder->attributes;
     const auto position
         = std::find_if(attributes.begin(), attributes.end(), [&](const ConfigAttribute &a) {
               return !attributeNameLess(a.name, parts->attribute);
@@ -83,6 +121,31 @@ bool ConfigDocument::setValue(QStringView path, const QString &value)
         return true;
     }
     attributes.insert(position, ConfigAttribute {parts->attribute.toString(), value});
+    return true;
+}
+
+QList<ConfigElement> ConfigDocument::children(QStringView element) const
+{
+    const auto found = findNamed(m_elements, element);
+    return found == m_elements.cend() ? QList<ConfigElement>() : found->children;
+}
+
+bool ConfigDocument::setChildren(QStringView element, QList<ConfigElement> children)
+{
+    prepareChildren(children);
+    auto found = findNamed(m_elements, element);
+    if (found == m_elements.end()) {
+        if (children.isEmpty())
+            return false;
+        m_elements.append(ConfigElement {element.toString(), {}, std::move(children)});
+        return true;
+    }
+    if (std::equal(found->children.cbegin(), found->children.cend(), children.cbegin(),
+                   children.cend()))
+        return false;
+    found->children = std::move(children);
+    if (found->children.isEmpty() && found->attributes.isEmpty())
+        m_elements.erase(found);
     return true;
 }
 

@@ -1,4 +1,5 @@
-// The values of a settings file: elements below the root, each with its attributes.
+// The values of a settings file: elements below the root, each with its attributes and the
+// elements directly below it.
 #pragma once
 
 #include <QList>
@@ -19,14 +20,18 @@ struct ConfigElement
 {
     QString name;
     QList<ConfigAttribute> attributes; // always in attributeNameLess order
-    friend bool operator==(const ConfigElement &, const ConfigElement &) = default;
+    // Only an element directly below the root has children; theirs are never kept.
+    QList<ConfigElement> children = {};
+    // Not defaulted: QList's own == cannot see the == of an element type still being defined.
+    friend bool operator==(const ConfigElement &a, const ConfigElement &b);
 };
 
 // The order attributes are stored and written in: shorter names first, then by character codes.
 bool attributeNameLess(QStringView a, QStringView b);
 
 // Values are addressed by a path "element/attribute": the attribute of the first element of that
-// name directly below the root. Other path shapes address nothing.
+// name directly below the root; or "element/child/attribute": the attribute of the first child of
+// that name of that element. Other path shapes address nothing.
 class ConfigDocument
 {
 public:
@@ -39,6 +44,14 @@ public:
     // Returns whether the stored text changed; storing the same text again is no change. Adds the
     // element when the document has none of that name.
     bool setValue(QStringView path, const QString &value);
+
+    // The children of the first element of that name; none without such an element.
+    QList<ConfigElement> children(QStringView element) const;
+    // Replaces them (their attributes are sorted, their own children dropped) and returns whether
+    // anything changed. Adds the element when there are children to keep; removes an element left
+    // with neither children nor attributes, so that taking every child away restores the document
+    // that had none.
+    bool setChildren(QStringView element, QList<ConfigElement> children);
 
     friend bool operator==(const ConfigDocument &, const ConfigDocument &) = default;
 

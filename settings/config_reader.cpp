@@ -46,9 +46,10 @@ ConfigReadResult readConfig(const QByteArray &xml, QStringView rootName)
         case QXmlStreamReader::StartElement:
             if (depth == 0)
                 root = reader.qualifiedName().toString();
-            else if (depth == 1) {
-                elements.append(elementAt(reader));
-                if (!hasOnlyValidCharacters(elements.last()))
+            else if (depth == 1 || depth == 2) {
+                QList<ConfigElement> &level = depth == 1 ? elements : elements.last().children;
+                level.append(elementAt(reader));
+                if (!hasOnlyValidCharacters(level.last()))
                     reader.raiseError(QStringLiteral("Invalid character"));
             }
             ++depth;

@@ -21,8 +21,9 @@ struct ConfigReadResult
 };
 
 // The document must be well-formed XML whose root element is named rootName. What it keeps: the
-// elements directly below the root with their attributes, in document order. Text, comments,
-// processing instructions and deeper elements are accepted and dropped. Names are taken as
+// elements directly below the root and the elements directly below those, with their attributes,
+// in document order. Text, comments, processing instructions and deeper elements are accepted
+// and dropped. Names are taken as
 // written, prefixes included; namespaces are not resolved.
 ConfigReadResult readConfig(const QByteArray &xml, QStringView rootName);
 

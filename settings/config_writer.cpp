@@ -42,6 +42,15 @@ QString escapeAttributeValue(const QString &value)
     return escaped;
 }
 
+// "<name" and the attributes; the caller ends the tag.
+void writeStartTag(QString &text, QStringView indent, const ConfigElement &element)
+{
+    text += indent;
+    text += u'<' + element.name;
+    for (const ConfigAttribute &attribute : element.attributes)
+        text += u' ' + attribute.name + u"=\""_s + escapeAttributeValue(attribute.value) + u'"';
+}
+
 } // namespace
 
 QByteArray writeConfig(QStringView rootName, const ConfigDocument &document)
@@ -51,10 +60,17 @@ QByteArray writeConfig(QStringView rootName, const ConfigDocument &document)
     text += rootName;
     text += u">\r\n"_s;
     for (const ConfigElement &element : document.elements()) {
-        text += u"  <"_s + element.name;
-        for (const ConfigAttribute &attribute : element.attributes)
-            text += u' ' + attribute.name + u"=\""_s + escapeAttributeValue(attribute.value) + u'"';
-        text += u"/>\r\n"_s;
+        writeStartTag(text, u"  ", element);
+        if (element.children.isEmpty()) {
+            text += u"/>\r\n"_s;
+            continue;
+        }
+        text += u">\r\n"_s;
+        for (const ConfigElement &child : element.children) {
+            writeStartTag(text, u"    ", child);
+            text += u"/>\r\n"_s;
+        }
+        text += u"  </"_s + element.name + u">\r\n"_s;
     }
     text += u"</"_s;
     text += rootName;

@@ -9,7 +9,9 @@
 namespace zelora {
 
 // UTF-8 without byte-order mark, every line ended by CR LF: the XML declaration, the root start
-// tag, one empty-element tag per element indented by two blanks, the root end tag. For the window
+// tag, one empty-element tag per element indented by two blanks, the root end tag. An element
+// with children is a start tag, one empty-element tag per child indented by four blanks, and its
+// end tag. For the window
 // position that is exactly:
 //   <?xml version="1.0" encoding="utf-8"?>
 //   <config>

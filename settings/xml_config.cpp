@@ -108,6 +108,12 @@ void XmlConfig::setValue(QStringView path, const QString &value)
         m_modified = true;
 }
 
+void XmlConfig::setChildren(QStringView element, QList<ConfigElement> children)
+{
+    if (m_document.setChildren(element, std::move(children)))
+        m_modified = true;
+}
+
 bool XmlConfig::flush()
 {
     if (!m_modified || m_filename.isEmpty())

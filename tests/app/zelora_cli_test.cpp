@@ -123,14 +123,16 @@ TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
     EXPECT_EQ(boardLines(unreadable).last(), QStringLiteral("StatusText\tHata Oluştu "));
 }
 
-// The rows chosen in the settings file, and the file left as it was.
+// The rows chosen in the settings file, no word on its alert rules, and the file left as it was.
 TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
 {
     QTemporaryDir configHome;
     ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
     const QString file = configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"));
-    const QByteArray settings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
-                                "  <board row1=\"GLDGR\" row3=\"XYZ\"/>\r\n</config>\r\n";
+    const QByteArray settings
+        = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+          "  <board row1=\"GLDGR\" row3=\"XYZ\"/>\r\n"
+          "  <alerts>\r\n    <a1 side=\"x\"/>\r\n  </alerts>\r\n</config>\r\n";
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -146,6 +148,8 @@ TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
 
     const ZeloraRun read = runZelora({QStringLiteral("--read-page"), kThreeQuotes}, env);
     EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    // The window-less modes read no alert rule, so they tell nothing of an unreadable one.
+    EXPECT_FALSE(read.err.contains(QStringLiteral("alert"))) << read.err.toStdString();
     for (const QString &row : rows)
         EXPECT_TRUE(boardLines(read).contains(row)) << row.toStdString();
 
@@ -156,6 +160,7 @@ TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
     const ZeloraRun once
         = runZelora({QStringLiteral("--once")}, zelora::test::withHosts(env, server.hostPort()));
     EXPECT_EQ(once.exitCode, 0) << once.err.toStdString();
+    EXPECT_FALSE(once.err.contains(QStringLiteral("alert"))) << once.err.toStdString();
     for (const QString &row : rows)
         EXPECT_TRUE(boardLines(once).contains(row)) << row.toStdString();
 

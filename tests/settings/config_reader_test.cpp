@@ -21,7 +21,8 @@ TEST(ConfigReader, KeepsOtherElementsAndAttributesAndDropsTheRest)
     ASSERT_EQ(read.status, Status::Ok);
     EXPECT_EQ(writeConfig(u"config", read.document),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
-              "  <window top=\"34\" left=\"12\" note=\"caf\xc3\xa9 &amp; &quot;tea&quot;\"/>\r\n"
+              "  <window top=\"34\" left=\"12\" note=\"caf\xc3\xa9 &amp; &quot;tea&quot;\">\r\n"
+              "    <inner deep=\"1\"/>\r\n  </window>\r\n"
               "  <other a=\"2\" z=\"1\"/>\r\n</config>\r\n");
 }
 
