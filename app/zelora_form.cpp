@@ -1,6 +1,7 @@
 #include "app/zelora_form.h"
 
 #include "about/about_form.h"
+#include "app/alert_notifier.h"
 #include "app/alerts_page.h"
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
@@ -11,6 +12,7 @@
 #include "fetch/host_setting.h"
 #include "platform/desktop_platform.h"
 #include "preferences/preferences_window.h"
+#include "quote/alert_prices.h"
 #include "quote/board_rows.h"
 #include "quote/instrument_names.h"
 #include "scene/scene_announcement.h"
@@ -22,6 +24,7 @@
 #include "scene/window_mover.h"
 #include "settings/board_rows_setting.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -229,11 +232,6 @@ void TZeloraForm::LoadAlertRules()
     setAlertRules(usableAlertRules(stored));
 }
 
-void TZeloraForm::setAlertRules(std::vector<AlertRule> rules)
-{
-    m_alertRules = std::move(rules);
-}
-
 std::vector<StoredAlert> TZeloraForm::storedAlerts() const
 {
     return m_positionStore ? readStoredAlerts(m_positionStore->config().document())
@@ -371,6 +369,54 @@ void TZeloraForm::showBoard(const QuoteBoard &board)
         text->setHint(hint);
     }
     statusChanged(*this, previousStatus);
+}
+
+void TZeloraForm::setAlertRules(std::vector<AlertRule> rules)
+{
+    m_alerts.setRules(std::move(rules));
+}
+
+void TZeloraForm::setNotificationBus(const QDBusConnection &bus)
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    m_notificationBus = bus;
+}
+
+AlertNotifier &TZeloraForm::alertNotifier()
+{
+    if (!m_notifier) {
+        m_notifier = new AlertNotifier(
+            m_notificationBus ? *m_notificationBus : QDBusConnection::sessionBus(), this);
+        connect(m_notifier, &AlertNotifier::undelivered, this, &TZeloraForm::alertUndelivered);
+    }
+    return *m_notifier;
+}
+
+// Only an update that read the page comes here, so prices kept from before (old or not) and the
+// board before its first update never fire a rule.
+void TZeloraForm::pricesRead(const UpdateTimes &times)
+{
+    if (m_alerts.rules().empty())
+        return;
+    const QuoteFormats &formats = m_refresh.formats();
+    const std::vector<AlertFiring> firings = m_alerts.evaluate(
+        readAlertPrices(m_refresh.lastPage(), formats.parse, alertSymbols(m_alerts.rules())));
+    for (const AlertFiring &firing : firings) {
+        const AlertNotice notice = alertNotice(m_alerts.rules()[firing.rule], firing.price,
+                                               formats.display, times.status);
+        alertNotifier().notify(notice);
+    }
+}
+
+// A line per alert, not once: the log is the only record of the alerts the hint no longer shows,
+// and a rule fires once per crossing, so the lines come no faster than the prices cross lines.
+void TZeloraForm::alertUndelivered(const AlertNotice &notice, const QString &reason)
+{
+    std::fprintf(stderr, "zelora: alert not shown by a notification service (%s): %s\n",
+                 qUtf8Printable(reason), notice.line.c_str());
+    m_refresh.showUndeliveredAlert(notice.line);
+    QApplication::alert(this);
 }
 
 void TZeloraForm::ShowBusy()

@@ -4,16 +4,19 @@
 
 #include "fetch/refresh_cycle.h"
 #include "quote/alert_rules.h"
+#include "quote/alert_texts.h"
 #include "quote/quote_board.h"
 #include "settings/alert_rules_setting.h"
 #include "settings/widget_settings.h"
 #include "settings/window_position_store.h"
 
+#include <QDBusConnection>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -22,6 +25,7 @@ class QAction;
 namespace zelora {
 
 class AlertsPage;
+class AlertNotifier;
 class CompositorWatcher;
 class PreferencesWindow;
 class ReachableWindow;
@@ -62,10 +66,12 @@ public:
     void chooseRows(const RowSymbols &rows);
     // Shows these rows without saving them: the rows a snapshot takes from the settings file.
     void showRows(const RowSymbols &rows);
-
-    // The rules the window evaluates at each update.
+    // The rules the window evaluates at each update, from the next one on; a rule kept
+    // unchanged keeps its armed state.
     void setAlertRules(std::vector<AlertRule> rules);
-    const std::vector<AlertRule> &alertRules() const { return m_alertRules; }
+    const std::vector<AlertRule> &alertRules() const { return m_alerts.rules(); }
+    // Where alerts are sent: the session bus unless a bus is given here (a test's own).
+    void setNotificationBus(const QDBusConnection &bus);
     // The rules as the settings file holds them, unreadable ones included; none without a file.
     std::vector<StoredAlert> storedAlerts() const;
     // Stores and saves the edited list, and evaluates its usable rules from now on.
@@ -109,6 +115,10 @@ private:
     void HideBusy() override;
     void boardChanged(const QuoteBoard &board) override;
     void pricesAged(bool old) override;
+    void pricesRead(const UpdateTimes &times) override;
+
+    AlertNotifier &alertNotifier();
+    void alertUndelivered(const AlertNotice &notice, const QString &reason);
 
     RefreshEndpoints m_endpoints;
     RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat
@@ -120,7 +130,10 @@ private:
     QPointer<PreferencesWindow> m_preferences;
     QPointer<RowsPage> m_rowsPage; // the settings window's "Satırlar"
     QPointer<AlertsPage> m_alertsPage; // and its "Alarmlar"
-    std::vector<AlertRule> m_alertRules;
+    AlertEngine m_alerts;
+    // Made at the first alert: a widget without rules never connects to the session bus.
+    AlertNotifier *m_notifier = nullptr;
+    std::optional<QDBusConnection> m_notificationBus;
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;

@@ -1,8 +1,8 @@
 #include "fetch/refresh_cycle.h"
 
 #include "fetch/host_setting.h"
-#include "quote/board_rows.h"
 #include "fetch/retry_after.h"
+#include "quote/board_rows.h"
 
 #include <QDeadlineTimer>
 
@@ -222,6 +222,12 @@ void RefreshCycle::chooseRows(const RowSymbols &rows)
     m_view.boardChanged(m_shown.board);
 }
 
+void RefreshCycle::showUndeliveredAlert(std::string alertLine)
+{
+    zelora::showUndeliveredAlert(m_shown, std::move(alertLine));
+    m_view.boardChanged(m_shown.board);
+}
+
 void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
 {
     RequestResult result = worker->result();
@@ -230,12 +236,16 @@ void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
         ? serverHoldUntil(result.status, result.retryAfter, result.ended)
         : std::nullopt;
     const std::string nextTry = m_heldUntil ? m_writing.timeTexts(*m_heldUntil).status : "";
-    if (applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats,
-                         m_writing.timeTexts(result.ended), nextTry))
+    const UpdateTimes times = m_writing.timeTexts(result.ended);
+    const bool read
+        = applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats, times, nextTry);
+    if (read)
         m_pricesRead = result.ended;
     checkAge();
     worker->HTTP.freeBody(); // the page has been read; its bytes are not needed again
     m_view.boardChanged(m_shown.board);
+    if (read)
+        m_view.pricesRead(times);
     m_view.HideBusy();
     emit quoteCompleted();
 }

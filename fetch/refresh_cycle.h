@@ -66,6 +66,9 @@ public:
     virtual void boardChanged(const QuoteBoard &) { }
     // When the prices shown turn old, and when new ones end that.
     virtual void pricesAged(bool) { }
+    // After an update that read new prices, once the board shows them: the cycle's lastPage() is
+    // the page they came from. Failed updates and unreadable pages never come here.
+    virtual void pricesRead(const UpdateTimes &) { }
 };
 
 class RefreshCycle : public QObject
@@ -103,10 +106,14 @@ public:
     QString quoteUrl();
 
     const QuoteBoard &board() const { return m_shown.board; }
+    // FDisplayFormat and FParseFormat.
+    const QuoteFormats &formats() const { return m_writing.formats; }
     // The body the board's prices were read from; empty before the first page.
     const std::string &lastPage() const { return m_shown.lastPage; }
     // Shows these rows at once from the last page read, without a request.
     void chooseRows(const RowSymbols &rows);
+    // An alert that no notification service took: the status line's hint ends with it.
+    void showUndeliveredAlert(std::string alertLine);
     const QTimer &loaderTimer() const { return LoaderTimer; }
     const QTimer &refreshTimer() const { return RefreshTimer; }
     const QTimer &triggerTimer() const { return m_triggerTimer; }

@@ -15,6 +15,17 @@ TextSlot &statusSlot(ShownBoard &shown)
     return shown.board.slot(BoardSlot::StatusText);
 }
 
+// Every hint of the status line goes through here, so the last undelivered alert stays under it.
+void setStatusHint(ShownBoard &shown, std::string hint)
+{
+    if (!shown.undeliveredAlert.empty()) {
+        hint += '\n';
+        hint += kHintAlertPrefix;
+        hint += shown.undeliveredAlert;
+    }
+    statusSlot(shown).hint = std::move(hint);
+}
+
 } // namespace
 
 UpdateFailure failureOf(const RequestResult &result)
@@ -52,7 +63,7 @@ bool applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::strin
             == PageOutcome::Updated) {
         shown.pricesTime = times.hint;
         shown.lastPage = result.body;
-        statusSlot(shown).hint = updatedHint(shown.pricesTime);
+        setStatusHint(shown, updatedHint(shown.pricesTime));
         return true;
     }
     // A page that could not be read has written its own status already.
@@ -62,14 +73,25 @@ bool applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::strin
         = failureHint(failureOf(result), quoteHost, result.status, shown.pricesTime, result.tls);
     if (!nextTryTime.empty())
         appendNextTry(hint, nextTryTime);
-    statusSlot(shown).hint = std::move(hint);
+    setStatusHint(shown, std::move(hint));
     return false;
+}
+
+void showUndeliveredAlert(ShownBoard &shown, std::string alertLine)
+{
+    std::string hint = std::move(statusSlot(shown).hint);
+    // The previous alert's line is the hint's end: it gives way to the new one.
+    const std::string previous = '\n' + std::string(kHintAlertPrefix) + shown.undeliveredAlert;
+    if (!shown.undeliveredAlert.empty() && hint.ends_with(previous))
+        hint.resize(hint.size() - previous.size());
+    shown.undeliveredAlert = std::move(alertLine);
+    setStatusHint(shown, std::move(hint));
 }
 
 void showOffline(ShownBoard &shown)
 {
     statusSlot(shown).text = kStatusRequestFailed;
-    statusSlot(shown).hint = failureHint(UpdateFailure::Offline, {}, 0, shown.pricesTime);
+    setStatusHint(shown, failureHint(UpdateFailure::Offline, {}, 0, shown.pricesTime));
 }
 
 } // namespace zelora

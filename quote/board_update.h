@@ -25,6 +25,9 @@ struct ShownBoard
     QuoteBoard board;
     std::string pricesTime; // as UpdateTimes::hint; empty before the first prices
     std::string lastPage; // the body the prices were read from, for rows chosen later
+    // The last alert that no notification service took (AlertNotice::line); the hint ends with it
+    // whatever else it tells, so that it stays in sight until another such alert replaces it.
+    std::string undeliveredAlert;
 };
 
 // What the hint calls the end of a request that brought no readable page; PageUnreadable for a
@@ -42,6 +45,9 @@ void showConnecting(QuoteBoard &board);
 bool applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::string_view quoteHost,
                       const QuoteFormats &formats, const UpdateTimes &times,
                       std::string_view nextTryTime = {});
+
+// An alert that reached the user only here: the hint keeps what it tells and ends with the alert.
+void showUndeliveredAlert(ShownBoard &shown, std::string alertLine);
 
 // An automatic refresh while the desktop reports no network: the failure, with the prices' age.
 void showOffline(ShownBoard &shown);

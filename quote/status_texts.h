@@ -32,6 +32,7 @@ inline constexpr std::string_view kHintNoPricesYet = "Fiyatlar: henüz okunmadı
 inline constexpr std::string_view kHintNotSecurePrefix = "Güvenli bağlantı kurulamadı: ";
 inline constexpr std::string_view kHintOffline = "Ağ bağlantısı yok";
 inline constexpr std::string_view kHintNextTryPrefix = "Sonraki deneme: ";
+inline constexpr std::string_view kHintAlertPrefix = "Alarm: ";
 
 // The reason after kHintNotSecurePrefix, in plain words.
 inline std::string_view tlsFailureReason(TlsFailure failure)

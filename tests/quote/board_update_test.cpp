@@ -110,5 +110,33 @@ TEST(BoardUpdate, PricesAndTheirTimeOutliveLaterFailures)
     EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:27:04");
 }
 
+// An alert no notification service took stays at the hint's end through every later hint, until
+// the next such alert replaces it.
+TEST(BoardUpdate, TheLastUndeliveredAlertEndsEveryHint)
+{
+    const std::string alert = "\nAlarm: Altın Satış 2.960,75 (en az 2.950,50 TL, 09:26)";
+    ShownBoard shown;
+    ASSERT_TRUE(applyQuoteResult(shown, answer(200), kHost, kFormats, kFirst));
+    showUndeliveredAlert(shown, "Altın Satış 2.960,75 (en az 2.950,50 TL, 09:26)");
+    EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:26:03" + alert);
+
+    showConnecting(shown.board);
+    EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:26:03" + alert);
+    applyQuoteResult(shown, failed(RequestEnd::NoAnswer), kHost, kFormats, kLater, "09:30");
+    EXPECT_EQ(status(shown).hint,
+              "Sunucu yanıt vermedi\nFiyatlar: 14.12.2026 09:26:03\nSonraki deneme: 09:30" + alert);
+    showOffline(shown);
+    EXPECT_EQ(status(shown).hint, "Ağ bağlantısı yok\nFiyatlar: 14.12.2026 09:26:03" + alert);
+
+    showUndeliveredAlert(shown, "Euro Alış 50,2500 (en çok 50,3000 TL, 09:27)");
+    EXPECT_EQ(status(shown).hint,
+              "Ağ bağlantısı yok\nFiyatlar: 14.12.2026 09:26:03\nAlarm: Euro "
+              "Alış 50,2500 (en çok 50,3000 TL, 09:27)");
+    ASSERT_TRUE(applyQuoteResult(shown, answer(200), kHost, kFormats, kLater));
+    EXPECT_EQ(status(shown).hint,
+              "Son güncelleme: 14.12.2026 09:27:04\nAlarm: Euro Alış 50,2500 "
+              "(en çok 50,3000 TL, 09:27)");
+}
+
 } // namespace
 } // namespace zelora

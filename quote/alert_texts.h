@@ -1,0 +1,27 @@
+// What the user reads of a fired alert: the notification's summary and body, and the one line the
+// status hint and the log keep of it, in Turkish.
+#pragma once
+
+#include "quote/alert_rules.h"
+#include "quote/number_format.h"
+
+#include <string>
+#include <string_view>
+
+namespace zelora {
+
+struct AlertNotice
+{
+    std::string summary; // "Altın Satış 2.960,75": name, side and price as the board shows them
+    std::string body; // "en az 2.950,50 TL", then the update's time on a line of its own
+    std::string line; // "Altın Satış 2.960,75 (en az 2.950,50 TL, 14:05)": all of it on one line
+};
+
+// "en az 2.950,50 TL", the line written as the instrument's prices are.
+std::string alertRuleText(const AlertRule &rule, const NumberFormat &displayFormat);
+
+// `price` is the number read from the page; `updateTime` as the status line writes it ("14:05").
+AlertNotice alertNotice(const AlertRule &rule, double price, const NumberFormat &displayFormat,
+                        std::string_view updateTime);
+
+} // namespace zelora
