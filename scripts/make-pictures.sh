@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Makes the README's pictures anew, docs/zelora.png (1x) and docs/zelora@2x.png (2x): the widget
-# drawn off-screen on the demo feed, whose prices are made up; and docs/settings-alerts.png: the
-# settings window's "Alarmlar" page, shown by the widget on a private X server with openbox and
-# grabbed from its screen (the tools of scripts/setup.sh --tests: Xvfb, openbox, xdotool, x11-utils,
-# and GTK's Gdk for Python, which orca brings). Run it after any change of look.
+# Makes the README's pictures anew. Drawn off-screen on the demo feed, whose prices are made up:
+# docs/zelora.png (1x) and docs/zelora@2x.png (2x), and the same with rows of the user's choice,
+# docs/zelora_chosen_rows.png and docs/zelora_chosen_rows@2x.png. Shown by the widget on a private
+# X server with openbox and grabbed from its screen, the settings window's pages:
+# docs/settings-window.png ("Genel"), docs/settings-rows.png ("Satırlar") and
+# docs/settings-alerts.png ("Alarmlar"). The grabs need the tools of scripts/setup.sh --tests:
+# Xvfb, openbox, xdotool, x11-utils, and GTK's Gdk for Python, which orca brings. Run it after any
+# change of look.
 #   scripts/make-pictures.sh [BUILD_DIR]   (default: build-run, configured with the run preset if
 #                                           missing; zelora and zelora-demo-feed are built first)
 set -euo pipefail
@@ -51,27 +54,40 @@ chmod 700 "$work/runtime"
 export ZELORA_QUOTE_HOST="127.0.0.1:$port" ZELORA_COUNTER_HOST="127.0.0.1:$port"
 export ZELORA_SITE_HOST="127.0.0.1:$port"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
-for scale in 1 2; do
-    picture=docs/zelora.png
-    [ "$scale" = 1 ] || picture="docs/zelora@${scale}x.png"
-    "$build/app/zelora" --snapshot "$work/picture.png" --scale "$scale"
-    mv "$work/picture.png" "$picture"
-    echo "$picture"
-done
+# snapshot NAME: docs/NAME.png and docs/NAME@2x.png, with the settings of XDG_CONFIG_HOME.
+snapshot() {
+    local scale picture
+    for scale in 1 2; do
+        picture="docs/$1.png"
+        [ "$scale" = 1 ] || picture="docs/$1@${scale}x.png"
+        "$build/app/zelora" --snapshot "$work/picture.png" --scale "$scale"
+        mv "$work/picture.png" "$picture"
+        echo "$picture"
+    done
+}
+snapshot zelora
 
-# The "Alarmlar" page with a few rules, one of them unreadable, and the second one selected (Alt+A
-# reaches the list, whose first row is then current). The window manager draws the frame the
-# README shows; the grab is cut to the frame.
+# The rows the README's "Choosing the rows" names: a Tam coin, the pound and silver. The same
+# settings file serves the settings window below, whose "Satırlar" page then shows these choices.
+mkdir -p "$work/config/Zelora"
+printf '%s\r\n' '<?xml version="1.0" encoding="utf-8"?>' '<config>' \
+    '  <board row1="TAMALTIN" row2="GBPTRY" row3="XAGGR"/>' >"$work/config/Zelora/Zelora.cfg"
+cp "$work/config/Zelora/Zelora.cfg" "$work/rows.cfg"
+printf '%s\r\n' '</config>' >>"$work/config/Zelora/Zelora.cfg"
+snapshot zelora_chosen_rows
+
+# The settings window on each of its pages: the rows chosen above, and on "Alarmlar" a few rules,
+# one of them unreadable, and the second one selected (Alt+A reaches the list, whose first row is
+# then current). The window manager draws the frame the README shows; each grab is cut to it.
 for tool in Xvfb openbox xdotool xprop xwininfo /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup.sh --tests" >&2; exit 1; }
 done
-mkdir -p "$work/config/Zelora"
-printf '%s\r\n' '<?xml version="1.0" encoding="utf-8"?>' '<config>' '  <alerts>' \
+{ cat "$work/rows.cfg"; printf '%s\r\n' '  <alerts>' \
     '    <a1 side="satis" above="3000" symbol="GLDGR"/>' \
     '    <a2 side="alis" below="34.5" symbol="USDTRY"/>' \
     '    <a3 side="satis" above="5150.75" symbol="CEYREKALTIN"/>' \
     '    <a4 side="alis" above="bin" symbol="EURTRY"/>' \
-    '  </alerts>' '</config>' >"$work/config/Zelora/Zelora.cfg"
+    '  </alerts>' '</config>'; } >"$work/config/Zelora/Zelora.cfg"
 # -displayfd: the server picks a free display and writes its number to the file.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 x_pids+=($!)
@@ -89,23 +105,28 @@ for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
-"$build/app/zelora" 2>"$work/zelora.log" &
+# Without ZELORA_QUOTE_HOST: the "Genel" page would show above the source field that the
+# environment overrides it, with the feed's passing port. This widget needs no prices (the rows'
+# lists show the chosen rows either way); it asks the quote host of the build, as a user's would.
+env -u ZELORA_QUOTE_HOST "$build/app/zelora" 2>"$work/zelora.log" &
 x_pids+=($!)
 widget=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zelora$' | head -n1)
 # The menu from the keyboard starts at its first entry: down twice is "Ayarlar…".
 xdotool windowfocus --sync "$widget" key --delay 200 shift+F10 Down Down Return
 settings=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zelora Ayarları$' | head -n1)
 sleep 1
-xdotool windowfocus --sync "$settings" key --delay 200 ctrl+Tab ctrl+Tab alt+a Down
-sleep 1
-read -r left right top bottom < <(xprop -id "$settings" _NET_FRAME_EXTENTS | tr -dc '0-9 \n')
-# xwininfo, not xdotool: xdotool adds the frame to a framed window's position once more.
-info=$(xwininfo -id "$settings")
-field() { sed -n "s/^ *$1: *\([0-9]*\)$/\1/p" <<<"$info"; }
-X=$(field 'Absolute upper-left X') Y=$(field 'Absolute upper-left Y')
-WIDTH=$(field Width) HEIGHT=$(field Height)
-/usr/bin/python3 - "$((X - left))" "$((Y - top))" "$((WIDTH + left + right))" \
-    "$((HEIGHT + top + bottom))" docs/settings-alerts.png <<'PY'
+
+# grab PICTURE: the settings window with its frame, from the screen.
+grab() {
+    local left right top bottom info X Y WIDTH HEIGHT
+    read -r left right top bottom < <(xprop -id "$settings" _NET_FRAME_EXTENTS | tr -dc '0-9 \n')
+    # xwininfo, not xdotool: xdotool adds the frame to a framed window's position once more.
+    info=$(xwininfo -id "$settings")
+    field() { sed -n "s/^ *$1: *\([0-9]*\)$/\1/p" <<<"$info"; }
+    X=$(field 'Absolute upper-left X') Y=$(field 'Absolute upper-left Y')
+    WIDTH=$(field Width) HEIGHT=$(field Height)
+    /usr/bin/python3 - "$((X - left))" "$((Y - top))" "$((WIDTH + left + right))" \
+        "$((HEIGHT + top + bottom))" "$1" <<'PY'
 import sys
 import gi
 gi.require_version("Gdk", "3.0")
@@ -113,4 +134,14 @@ from gi.repository import Gdk
 x, y, width, height = (int(v) for v in sys.argv[1:5])
 Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), x, y, width, height).savev(sys.argv[5], "png", [], [])
 PY
-echo docs/settings-alerts.png
+    echo "$1"
+}
+
+# Ctrl+Tab turns to the next page; each page is given a second to be drawn before its grab.
+grab docs/settings-window.png
+xdotool windowfocus --sync "$settings" key --delay 200 ctrl+Tab
+sleep 1
+grab docs/settings-rows.png
+xdotool windowfocus --sync "$settings" key --delay 200 ctrl+Tab alt+a Down
+sleep 1
+grab docs/settings-alerts.png

@@ -4,12 +4,12 @@
 #include "app/zelora_form.h"
 #include "preferences/preferences_window.h"
 #include "settings/window_position_store.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_server.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,17 +34,8 @@ protected:
 
     QString directory() const { return configHome.filePath(QStringLiteral("Zelora")); }
     QString file() const { return directory() + QStringLiteral("/Zelora.cfg"); }
-    void writeConfig(const QByteArray &bytes) const
-    {
-        QFile out(file());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    QByteArray savedConfig() const
-    {
-        QFile saved(file());
-        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
-    }
+    void writeConfig(const QByteArray &bytes) const { test::writeFileBytes(file(), bytes); }
+    QByteArray savedConfig() const { return test::fileBytes(file()); }
     std::unique_ptr<TZeloraForm> makeForm(bool withSettings = true)
     {
         return std::make_unique<TZeloraForm>(

@@ -7,6 +7,7 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/window_position_store.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_server.h"
 
 #include <QComboBox>
@@ -79,8 +80,7 @@ protected:
     QString directory() const { return configHome.filePath(QStringLiteral("Zelora")); }
     QByteArray savedConfig() const
     {
-        QFile saved(directory() + QStringLiteral("/Zelora.cfg"));
-        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+        return test::fileBytes(directory() + QStringLiteral("/Zelora.cfg"));
     }
 
     std::unique_ptr<TZeloraForm> shownForm()

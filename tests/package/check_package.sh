@@ -89,6 +89,10 @@ for program in app/zelora tools/zelora-demo-feed; do
     for section in OPTIONS ENVIRONMENT FILES 'EXIT STATUS'; do
         grep -q "^\.SH \"\?$section\"\?\$" "$work/$program.1" || fail "$program(1) lacks $section"
     done
+    # help2man reads the include file byte by byte in the C locale and writes each byte of a
+    # non-ASCII letter as '?': packaging/*.h2m spells them \[uXXXX], and no Turkish text may
+    # come out as question marks.
+    grep -n '??' "$work/$program.1" && fail "$program(1) shows letters as question marks"
     # Every long option the program itself lists (roff writes - as \-).
     while read -r option; do
         grep -qF -- "${option//-/\\-}" "$work/$program.1" || fail "$program(1) lacks $option"

@@ -2,6 +2,7 @@
 // named rows and colours, its see-through corners and its opaque body at 1x and 2x.
 #include "resources/pictures.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 namespace zelora::pictures {
 namespace {
@@ -25,37 +25,15 @@ QImage render(const char *path, int scale)
     return image;
 }
 
-TEST(Pictures, EveryPictureLoadsAtItsDesignedSize)
+// The sizes the windows draw the pictures at are held to the objects that show them by the form
+// tests, and the row pictures' and the background's by the tests below; here each picture must
+// be drawn at the size its entry names, and every picture of the resources must have an entry.
+TEST(Pictures, EveryPictureLoadsAtItsListedSize)
 {
-    // The sizes of the objects that show them, as the windows were designed.
-    const struct
-    {
-        const char *path;
-        QSize size;
-    } pictures[] = {
-        {Background, {256, 180}},
-        {Logo, {20, 20}},
-        {Usd, {32, 32}},
-        {Eur, {32, 32}},
-        {Gold, {32, 32}},
-        {MinimizeNormal, {14, 16}},
-        {MinimizeHover, {14, 16}},
-        {CloseNormal, {14, 16}},
-        {CloseHover, {14, 16}},
-        {AboutLogo, {48, 48}},
-        {AppIcon, {256, 256}},
-        {Gbp, {32, 32}},
-        {Chf, {32, 32}},
-        {Jpy, {32, 32}},
-        {Sar, {32, 32}},
-        {GoldCoin, {32, 32}},
-        {GoldBar, {32, 32}},
-        {Silver, {32, 32}},
-        {UnknownInstrument, {32, 32}},
-    };
-    ASSERT_EQ(allPictures().size(), std::size(pictures)) << "a picture without a designed size";
-    for (const auto &picture : pictures) {
+    QStringList listed;
+    for (const PictureInfo &picture : allPictures()) {
         SCOPED_TRACE(picture.path);
+        listed.append(QString::fromLatin1(picture.path));
         QSvgRenderer renderer {QString::fromLatin1(picture.path)};
         ASSERT_TRUE(renderer.isValid());
         EXPECT_EQ(renderer.defaultSize(), picture.size);
@@ -63,13 +41,12 @@ TEST(Pictures, EveryPictureLoadsAtItsDesignedSize)
         const QImage image = render(picture.path, 1);
         EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
     }
-    for (const PictureInfo &listed : allPictures()) {
-        SCOPED_TRACE(listed.path);
-        const auto designed = std::find_if(std::begin(pictures), std::end(pictures),
-                                           [&](const auto &p) { return p.path == listed.path; });
-        ASSERT_NE(designed, std::end(pictures));
-        EXPECT_EQ(listed.size, designed->size);
-    }
+    QStringList resources;
+    for (const QString &name : QDir(QStringLiteral(":/zelora")).entryList(QDir::Files))
+        resources.append(QStringLiteral(":/zelora/") + name);
+    listed.sort();
+    resources.sort();
+    EXPECT_EQ(listed, resources) << "a picture without an entry, or an entry listed twice";
 }
 
 // A row's picture stands in the 32 px place of the euro, dollar and gold pictures: drawn at 2x it

@@ -11,25 +11,18 @@
 namespace zelora {
 namespace {
 
+using test::filledBox;
 using test::SceneWindow;
 using test::sendMouse;
-
-TD2Background *box(TD2Object *parent, QRectF rect, QColor color)
-{
-    auto *object = new TD2Background(parent);
-    object->setGeometry(rect);
-    object->setFill(color);
-    return object;
-}
 
 // A body at 95 % opacity, like the board's background, with a soft shadow beside it.
 TEST(SceneCompositing, WithoutACompositorOnlyTheNearlyOpaqueBodyIsShown)
 {
     SceneWindow w;
-    box(w.scene->root(), {10, 10, 40, 30}, QColor(48, 48, 48, 242));
-    box(w.scene->root(), {50, 10, 6, 30}, QColor(0, 0, 0, 70)); // the shadow
-    box(w.scene->root(), {10, 40, 40, 1}, QColor(0, 0, 0, 229)); // just below the bound
-    box(w.scene->root(), {10, 41, 40, 1}, QColor(0, 0, 0, 230)); // at the bound
+    filledBox(w.scene->root(), {10, 10, 40, 30}, QColor(48, 48, 48, 242));
+    filledBox(w.scene->root(), {50, 10, 6, 30}, QColor(0, 0, 0, 70)); // the shadow
+    filledBox(w.scene->root(), {10, 40, 40, 1}, QColor(0, 0, 0, 229)); // just below the bound
+    filledBox(w.scene->root(), {10, 41, 40, 1}, QColor(0, 0, 0, 230)); // at the bound
     w.show();
     const QRegion everything = QRegion(10, 10, 46, 30) + QRegion(10, 40, 40, 2);
     const QRegion body = QRegion(10, 10, 40, 30) + QRegion(10, 41, 40, 1);
@@ -53,7 +46,7 @@ TEST(SceneCompositing, WithoutACompositorOnlyTheNearlyOpaqueBodyIsShown)
     }
 
     // A change of one object keeps the bound: the partial update equals a full one.
-    auto *later = box(w.scene->root(), {70, 50, 20, 20}, QColor(0, 0, 0, 100));
+    auto *later = filledBox(w.scene->root(), {70, 50, 20, 20}, QColor(0, 0, 0, 100));
     QTest::qWait(20);
     EXPECT_EQ(w.scene->inputMask(), body);
     later->setFill(Qt::black);
@@ -64,7 +57,7 @@ TEST(SceneCompositing, WithoutACompositorOnlyTheNearlyOpaqueBodyIsShown)
 TEST(SceneDrag, ReportsTheEndOfADragThatMovedTheWindow)
 {
     SceneWindow w(QSize(120, 80));
-    box(w.scene->root(), {0, 0, 120, 80}, Qt::black);
+    filledBox(w.scene->root(), {0, 0, 120, 80}, Qt::black);
     w.show();
     QSignalSpy dragged(w.scene, &TD2Scene::windowDragged);
     const QPoint at(30, 30);
@@ -127,7 +120,7 @@ private:
 TEST(SceneDrag, AsksTheWindowToMoveAndLeavesADragTheDesktopTookOver)
 {
     SceneWindow w(QSize(120, 80));
-    box(w.scene->root(), {0, 0, 120, 80}, Qt::black);
+    filledBox(w.scene->root(), {0, 0, 120, 80}, Qt::black);
     auto *button = new TD2BitmapButton(w.scene->root());
     button->setGeometry({90, 10, 20, 20});
     w.show();

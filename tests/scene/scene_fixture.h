@@ -2,6 +2,7 @@
 // share.
 #pragma once
 
+#include "scene/td2_background.h"
 #include "scene/td2_scene.h"
 
 #include <QApplication>
@@ -44,6 +45,15 @@ public:
     std::unique_ptr<QWidget> window;
     TD2Scene *scene = nullptr;
 };
+
+// A box of one colour at `rect` in `parent`'s coordinates.
+inline TD2Background *filledBox(TD2Object *parent, QRectF rect, QColor color)
+{
+    auto *object = new TD2Background(parent);
+    object->setGeometry(rect);
+    object->setFill(color);
+    return object;
+}
 
 // Sends one mouse event to the scene with an explicit global position, as the platform would.
 inline void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButton button,

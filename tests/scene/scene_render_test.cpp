@@ -11,16 +11,9 @@
 namespace zelora {
 namespace {
 
+using test::filledBox;
 using test::paintedBox;
 using test::SceneWindow;
-
-TD2Background *box(TD2Object *parent, QRectF rect, QColor color)
-{
-    auto *object = new TD2Background(parent);
-    object->setGeometry(rect);
-    object->setFill(color);
-    return object;
-}
 
 TD2Text *text(TD2Object *parent, QRectF rect, const QString &content, TextAlign align)
 {
@@ -39,7 +32,7 @@ TEST(SceneRender, TransparentFrameHoldsOnlyWhatObjectsPaint)
     SceneWindow w;
     // The root's own fill is suppressed while the scene is transparent.
     w.scene->root()->setFill(Qt::blue);
-    box(w.scene->root(), {10, 10, 30, 20}, QColor(0xFF, 0, 0));
+    filledBox(w.scene->root(), {10, 10, 30, 20}, QColor(0xFF, 0, 0));
 
     const QImage frame = w.scene->renderImage(1.0);
     EXPECT_EQ(frame.format(), QImage::Format_ARGB32_Premultiplied);
@@ -228,8 +221,8 @@ TEST(SceneRender, PicturesKeepNaturalSizeAndShrinkOnlyWhenLarger)
 TEST(SceneRender, OpacityAndVisibilityReachTheChildren)
 {
     SceneWindow w;
-    TD2Background *parent = box(w.scene->root(), {0, 0, 60, 40}, QColor());
-    box(parent, {10, 10, 10, 10}, Qt::black);
+    TD2Background *parent = filledBox(w.scene->root(), {0, 0, 60, 40}, QColor());
+    filledBox(parent, {10, 10, 10, 10}, Qt::black);
     parent->setOpacity(0.5);
     EXPECT_NEAR(qAlpha(w.scene->renderImage(1.0).pixel(15, 15)), 128, 2);
     parent->setVisible(false);
@@ -239,9 +232,10 @@ TEST(SceneRender, OpacityAndVisibilityReachTheChildren)
 TEST(SceneRender, LaterSiblingsAndChildrenPaintOverEarlierOnes)
 {
     SceneWindow w;
-    TD2Background *first = box(w.scene->root(), {0, 0, 40, 40}, Qt::red);
-    box(w.scene->root(), {20, 0, 40, 40}, Qt::green);
-    box(first, {30, 30, 5, 5}, Qt::blue); // a child of the first sits under the second sibling
+    TD2Background *first = filledBox(w.scene->root(), {0, 0, 40, 40}, Qt::red);
+    filledBox(w.scene->root(), {20, 0, 40, 40}, Qt::green);
+    // A child of the first sits under the second sibling.
+    filledBox(first, {30, 30, 5, 5}, Qt::blue);
     const QImage frame = w.scene->renderImage(1.0);
     EXPECT_EQ(frame.pixel(10, 10), QColor(Qt::red).rgba());
     EXPECT_EQ(frame.pixel(30, 10), QColor(Qt::green).rgba());
@@ -270,7 +264,7 @@ TEST(SceneRepaint, UnchangedValuesRepaintNothingAndChangesRepaintOnlyTheText)
 TEST(SceneInputMask, FollowsThePaintedAlpha)
 {
     SceneWindow w;
-    TD2Background *panel = box(w.scene->root(), {10, 10, 30, 20}, Qt::black);
+    TD2Background *panel = filledBox(w.scene->root(), {10, 10, 30, 20}, Qt::black);
     w.show();
 
     QTRY_COMPARE(w.window->windowHandle()->mask(), QRegion(10, 10, 30, 20));
@@ -288,7 +282,7 @@ TEST(SceneInputMask, FollowsThePaintedAlpha)
 TEST(SceneInputMask, TextChangesUpdateOnlyTheirPartYetMatchAFullRendering)
 {
     SceneWindow w;
-    box(w.scene->root(), {10, 10, 30, 20}, Qt::black);
+    filledBox(w.scene->root(), {10, 10, 30, 20}, Qt::black);
     TD2Text *label = text(w.scene->root(), {0, 50, 120, 30}, QStringLiteral("Zelora Zelora"),
                           TextAlign::Leading);
     w.show();
@@ -305,7 +299,7 @@ TEST(SceneInputMask, TextChangesUpdateOnlyTheirPartYetMatchAFullRendering)
 TEST(SceneInputMask, OpaqueSceneHasNoMask)
 {
     SceneWindow w(QSize(120, 80), false);
-    box(w.scene->root(), {10, 10, 30, 20}, Qt::black);
+    filledBox(w.scene->root(), {10, 10, 30, 20}, Qt::black);
     w.show();
     QTest::qWait(20);
     EXPECT_TRUE(w.window->windowHandle()->mask().isEmpty());

@@ -3,8 +3,8 @@
 #include "settings/alert_rules_setting.h"
 #include "settings/config_reader.h"
 #include "settings/widget_settings.h"
+#include "tests/support/file_bytes.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,17 +101,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
 
     QString file() const { return temp.filePath(QStringLiteral("Zelora.cfg")); }
-    void write(const QByteArray &bytes) const
-    {
-        QFile out(file());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    QByteArray read() const
-    {
-        QFile in(file());
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
+    void write(const QByteArray &bytes) const { test::writeFileBytes(file(), bytes); }
+    QByteArray read() const { return test::fileBytes(file()); }
     // Reads the file, lets `edit` change the list, stores and flushes it.
     template<typename Edit> void storeEdited(Edit edit)
     {

@@ -1,5 +1,7 @@
 #include "settings/board_rows_setting.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,17 +16,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
 
     QString file() const { return temp.filePath(QStringLiteral("Zelora.cfg")); }
-    void write(const QByteArray &bytes) const
-    {
-        QFile out(file());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    QByteArray read() const
-    {
-        QFile in(file());
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
+    void write(const QByteArray &bytes) const { test::writeFileBytes(file(), bytes); }
+    QByteArray read() const { return test::fileBytes(file()); }
 
     QTemporaryDir temp;
 };
