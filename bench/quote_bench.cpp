@@ -289,7 +289,8 @@ ZELORA_PASS_BENCHMARKS(PageSize::Large, "300KB");
 ZELORA_PASS_BENCHMARKS(PageSize::Small, "3KB");
 
 // Prints the console report and, at the end, ours against the reference on the medians; run with
-// --benchmark_repetitions=9 (say) on a busy machine.
+// --benchmark_repetitions=9 (say) and --benchmark_enable_random_interleaving=true on a busy
+// machine, so that a change of load falls on every pass alike.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:

@@ -3,6 +3,7 @@
 #include "quote/json_document.h"
 #include "quote/member_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -18,8 +19,7 @@ enum ByteClass : std::uint8_t {
     kStrictBlank = 1, // ' ', '\t', '\n', '\r'
     kLenientBlank = 2, // the strict blanks and '\f', '\b', which the full reader also skips
     kNumberChar = 4, // digits, '+', '-', '.', 'e', 'E'
-    kInString = 8, // all but '"' and '\\'
-    kInBareWord = 16, // all but ',' and '}'
+    kInBareWord = 8, // all but ',' and '}'
 };
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
@@ -33,9 +33,7 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
     for (unsigned char c = '0'; c <= '9'; ++c)
         classes[c] |= kNumberChar;
     for (auto &byteClass : classes)
-        byteClass |= kInString | kInBareWord;
-    for (const unsigned char c : {'"', '\\'})
-        classes[c] &= ~kInString;
+        byteClass |= kInBareWord;
     for (const unsigned char c : {',', '}'})
         classes[c] &= ~kInBareWord;
     return classes;
@@ -55,25 +53,24 @@ const char *skip(const char *from, const char *end, ByteClass byteClass)
     return from;
 }
 
-// The first '"' or '\\' from `from` on, or `end`; eight bytes at a time, as most of the array's
-// bytes lie in strings.
+// The first '"' from `from` on, or `end`; eight bytes at a time, as most of the array's bytes lie
+// in strings. The scan has made sure that the text holds no '\\', so this is a string's end.
 const char *stringEnd(const char *from, const char *end)
 {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
         constexpr std::uint64_t kHighs = 0x8080808080808080;
-        // The high bit of the first zero byte is the lowest bit set; bits above it may be wrong.
-        auto zeroBytes = [](std::uint64_t bytes) { return (bytes - kOnes) & ~bytes & kHighs; };
         for (; end - from >= 8; from += 8) {
             std::uint64_t bytes = 0;
             std::memcpy(&bytes, from, sizeof bytes);
-            const std::uint64_t found
-                = zeroBytes(bytes ^ (kOnes * '"')) | zeroBytes(bytes ^ (kOnes * '\\'));
-            if (found != 0)
+            bytes ^= kOnes * '"';
+            // The high bit of the first zero byte is the lowest bit set; bits above it may be
+            // wrong.
+            if (const std::uint64_t found = (bytes - kOnes) & ~bytes & kHighs)
                 return from + std::countr_zero(found) / 8;
         }
     }
-    return skip(from, end, kInString);
+    return std::find(from, end, '"');
 }
 
 // The value of a wanted member, as far as its text is concerned: a number's text is written anew
@@ -115,6 +112,11 @@ public:
     // scanner does not follow, or fail.
     bool scanArray()
     {
+        // Strict strings have no escapes; a '\\' elsewhere is no strict form either. Ruling it
+        // out at once lets a string end at the next '"'.
+        if (std::string_view(m_begin, static_cast<std::size_t>(m_end - m_begin)).find('\\')
+            != std::string_view::npos)
+            return false;
         const char *p = skipBlanks(m_begin);
         if (p == m_end || *p != '[')
             return false;
@@ -182,7 +184,7 @@ private:
     {
         const char *start = p + 1;
         p = stringEnd(start, m_end);
-        if (p == m_end || *p == '\\')
+        if (p == m_end)
             return nullptr;
         text = std::string_view(start, static_cast<std::size_t>(p - start));
         return p + 1;
@@ -224,6 +226,10 @@ private:
 
     void pick(const std::array<MemberValue, kNotWanted> &wanted)
     {
+        // Most records are of no row: a string symbol no row shows is all they cost.
+        if (!wanted[kSymbol].isNumber
+            && std::find(m_rows.begin(), m_rows.end(), wanted[kSymbol].token) == m_rows.end())
+            return;
         std::array<std::string, kNotWanted> written;
         std::array<std::string_view, kNotWanted> texts;
         for (std::size_t i = 0; i < wanted.size(); ++i) {
