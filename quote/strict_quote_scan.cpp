@@ -53,9 +53,18 @@ const char *skip(const char *from, const char *end, ByteClass byteClass)
     return from;
 }
 
+// The same where a byte not of the class is sure to come before the end of the text.
+const char *skipKnownEnd(const char *from, ByteClass byteClass)
+{
+    while (is(*from, byteClass))
+        ++from;
+    return from;
+}
+
 // The first '"' from `from` on, or `end`; eight bytes at a time, as most of the array's bytes lie
 // in strings. The scan has made sure that the text holds no '\\', so this is a string's end.
-const char *stringEnd(const char *from, const char *end)
+// Inlined: a call for every string costs a tenth of the scan.
+[[gnu::always_inline]] inline const char *stringEnd(const char *from, const char *end)
 {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
@@ -103,7 +112,8 @@ class StrictScanner
 public:
     StrictScanner(std::string_view text, const NumberFormat &parseFormat, const RowSymbols &rows)
         : m_begin(text.data())
-        , m_end(text.data() + text.size())
+        , m_end(text.data() + text.find_last_of(']') + 1)
+        , m_textEnd(text.data() + text.size())
         , m_parseFormat(parseFormat)
         , m_rows(rows)
     { }
@@ -114,8 +124,8 @@ public:
     {
         // Strict strings have no escapes; a '\\' elsewhere is no strict form either. Ruling it
         // out at once lets a string end at the next '"'.
-        if (std::string_view(m_begin, static_cast<std::size_t>(m_end - m_begin)).find('\\')
-            != std::string_view::npos)
+        const std::string_view text(m_begin, static_cast<std::size_t>(m_textEnd - m_begin));
+        if (text.find('\\') != std::string_view::npos || m_end == m_begin)
             return false;
         const char *p = skipBlanks(m_begin);
         if (p == m_end || *p != '[')
@@ -132,14 +142,17 @@ public:
         }
         // Whatever follows the array is ignored, unless it starts with a comment or a blank the
         // full reader must look at.
-        p = skipBlanks(p + 1);
-        return p == m_end || (*p != '/' && !is(*p, kLenientBlank));
+        p = skip(p + 1, m_textEnd, kStrictBlank);
+        return p == m_textEnd || (*p != '/' && !is(*p, kLenientBlank));
     }
 
     QuoteSelection &selection() { return m_selection; }
 
 private:
-    const char *skipBlanks(const char *p) const { return skip(p, m_end, kStrictBlank); }
+    // The array's part of the text ends with its last ']', which is no blank and no number
+    // character and lies after every position the scan reads in the array: loops over blanks and
+    // numbers stop at it without looking for the end.
+    const char *skipBlanks(const char *p) const { return skipKnownEnd(p, kStrictBlank); }
 
     // Blanks, then a ',' (stepped over) or the closing character (left in place).
     const char *separator(const char *p, char close) const
@@ -199,7 +212,7 @@ private:
             return scanString(p, value.token);
         const char *start = p;
         if (c == '-' || (c >= '0' && c <= '9')) {
-            p = skip(p, m_end, kNumberChar);
+            p = skipKnownEnd(p, kNumberChar);
             value = {std::string_view(start, static_cast<std::size_t>(p - start)), true};
             return p;
         }
@@ -244,7 +257,8 @@ private:
     }
 
     const char *m_begin;
-    const char *m_end;
+    const char *m_end; // after the last ']', or m_begin when there is none
+    const char *m_textEnd;
     const NumberFormat &m_parseFormat;
     const RowSymbols &m_rows;
     QuoteSelection m_selection;
