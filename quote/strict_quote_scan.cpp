@@ -112,7 +112,8 @@ class StrictScanner
 public:
     StrictScanner(std::string_view text, const NumberFormat &parseFormat, const RowSymbols &rows)
         : m_begin(text.data())
-        , m_end(text.data() + text.find_last_of(']') + 1)
+        // npos + 1 is 0.
+        , m_end(text.data() + (text.find_last_of(']') + 1))
         , m_textEnd(text.data() + text.size())
         , m_parseFormat(parseFormat)
         , m_rows(rows)
