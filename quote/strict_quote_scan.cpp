@@ -92,17 +92,24 @@ struct MemberValue
 
 enum WantedMember { kSymbol, kBuy, kSell, kChange, kNotWanted };
 
+// By length first: a comparison of known length needs no call.
 WantedMember wantedMember(std::string_view name)
 {
-    if (name == "sembolkisa")
-        return kSymbol;
-    if (name == "alis")
-        return kBuy;
-    if (name == "satis")
-        return kSell;
-    if (name == "yuzdedegisim")
-        return kChange;
-    return kNotWanted;
+    auto equals = [name](std::string_view wanted) {
+        return std::memcmp(name.data(), wanted.data(), wanted.size()) == 0;
+    };
+    switch (name.size()) {
+    case 4:
+        return equals("alis") ? kBuy : kNotWanted;
+    case 5:
+        return equals("satis") ? kSell : kNotWanted;
+    case 10:
+        return equals("sembolkisa") ? kSymbol : kNotWanted;
+    case 12:
+        return equals("yuzdedegisim") ? kChange : kNotWanted;
+    default:
+        return kNotWanted;
+    }
 }
 
 // Each step takes the position of what it reads and gives the position after it, or nullptr
@@ -152,15 +159,16 @@ public:
 private:
     // The array's part of the text ends with its last ']', which is no blank and no number
     // character and lies after every position the scan reads in the array: loops over blanks and
-    // numbers stop at it without looking for the end.
+    // numbers stop at it without looking for the end, and what they give is never m_end.
     const char *skipBlanks(const char *p) const { return skipKnownEnd(p, kStrictBlank); }
+
+    // Where c is, as strict pages mostly write it, or else after blanks.
+    const char *expect(const char *p, char c) const { return *p == c ? p : skipBlanks(p); }
 
     // Blanks, then a ',' (stepped over) or the closing character (left in place).
     const char *separator(const char *p, char close) const
     {
-        p = skipBlanks(p);
-        if (p == m_end)
-            return nullptr;
+        p = expect(p, ',');
         if (*p == ',')
             return p + 1;
         return *p == close ? p : nullptr;
@@ -171,19 +179,17 @@ private:
         ++p;
         std::array<MemberValue, kNotWanted> wanted {};
         while (true) {
-            p = skipBlanks(p);
-            if (p == m_end)
-                return nullptr;
+            p = expect(p, '"');
             if (*p == '}')
                 break;
             std::string_view name;
             MemberValue value;
             if (*p != '"' || !(p = scanString(p, name)))
                 return nullptr;
-            p = skipBlanks(p);
-            if (p == m_end || *p != ':')
+            p = expect(p, ':');
+            if (*p != ':')
                 return nullptr;
-            p = skipBlanks(p + 1);
+            p = expect(p + 1, '"');
             if (!(p = scanValue(p, value)) || !(p = separator(p, '}')))
                 return nullptr;
             // Of several members of one name, the last one counts.
@@ -206,8 +212,6 @@ private:
 
     const char *scanValue(const char *p, MemberValue &value) const
     {
-        if (p == m_end)
-            return nullptr;
         const char c = *p;
         if (c == '"')
             return scanString(p, value.token);
