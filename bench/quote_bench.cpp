@@ -1,7 +1,7 @@
 // The whole pass over a realistic quote page (find the marker, cut, read, pick the three records,
-// format the board), ours against the same pass with RapidJSON's DOM, with time and peak memory,
-// on a large page of about 300 KB and a small one of about 3 KB. simdjson is not installed here, so
-// RapidJSON is the only reference reader; finding the marker alone is the floor of any pass.
+// format the board), ours against the same pass with RapidJSON's DOM and, where it is installed,
+// simdjson's On-Demand reader, with time and peak memory, on a large page of about 300 KB and a
+// small one of about 3 KB. Finding the marker alone is the floor of any pass.
 #include "tools/quote_page_builder.h"
 
 #include "quote/board_printout.h"
@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#if ZELORA_HAVE_SIMDJSON
+#include "bench/simdjson_pass.h"
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -207,6 +211,13 @@ PageOutcome rapidJsonPass(std::string_view body, QuoteBoard &board)
     return outcome;
 }
 
+#if ZELORA_HAVE_SIMDJSON
+PageOutcome simdjsonPass(std::string_view body, QuoteBoard &board)
+{
+    return simdjsonOnDemandPass(body, board, kFormats, kTime);
+}
+#endif
+
 PageOutcome zeloraPass(std::string_view body, QuoteBoard &board)
 {
     return ProcessQuotePage(body, board, kFormats, kTime);
@@ -246,6 +257,16 @@ template<PageSize Size> void BM_QuotePass_RapidJsonDom(benchmark::State &state)
 {
     runPass<rapidJsonPass>(state, ArrayForm::Strict, Size);
 }
+#if ZELORA_HAVE_SIMDJSON
+template<PageSize Size> void BM_QuotePass_SimdjsonOnDemand(benchmark::State &state)
+{
+    runPass<simdjsonPass>(state, ArrayForm::Strict, Size);
+}
+#define ZELORA_SIMDJSON_BENCHMARK(size, label)                                                     \
+    BENCHMARK(BM_QuotePass_SimdjsonOnDemand<size>)->Name("BM_QuotePass_SimdjsonOnDemand/" label)
+#else
+#define ZELORA_SIMDJSON_BENCHMARK(size, label) static_assert(true)
+#endif
 template<PageSize Size> void BM_QuotePass_ZeloraLenientPage(benchmark::State &state)
 {
     runPass<zeloraPass>(state, ArrayForm::Lenient, Size);
@@ -259,6 +280,7 @@ template<PageSize Size> void BM_QuotePass_MarkerOnly(benchmark::State &state)
 #define ZELORA_PASS_BENCHMARKS(size, label)                                                        \
     BENCHMARK(BM_QuotePass_Zelora<size>)->Name("BM_QuotePass_Zelora/" label);                      \
     BENCHMARK(BM_QuotePass_RapidJsonDom<size>)->Name("BM_QuotePass_RapidJsonDom/" label);          \
+    ZELORA_SIMDJSON_BENCHMARK(size, label);                                                        \
     BENCHMARK(BM_QuotePass_ZeloraLenientPage<size>)                                                \
         ->Name("BM_QuotePass_ZeloraLenientPage/" label);                                           \
     BENCHMARK(BM_QuotePass_MarkerOnly<size>)->Name("BM_QuotePass_MarkerOnly/" label)
@@ -267,7 +289,8 @@ ZELORA_PASS_BENCHMARKS(PageSize::Large, "300KB");
 ZELORA_PASS_BENCHMARKS(PageSize::Small, "3KB");
 
 // Prints the console report and, at the end, ours against the reference on the medians; run with
-// --benchmark_repetitions=9 (say) on a busy machine.
+// --benchmark_repetitions=9 (say) and --benchmark_enable_random_interleaving=true on a busy
+// machine, so that a change of load falls on every pass alike.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -283,30 +306,40 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Ours (and the marker alone) against RapidJSON DOM, for each page size.
+    // Ours (and the others) against each reference reader, for each page size.
     void printRatios() const
     {
         for (const char *size : {"300KB", "3KB"}) {
-            const auto reference = m_medians.find(std::string("BM_QuotePass_RapidJsonDom/") + size);
-            if (reference == m_medians.end())
-                continue;
-            const auto [referenceReal, referenceCpu] = reference->second;
-            std::printf(
-                "\n%s page, median pass against RapidJSON DOM (%.1f us real, %.1f us CPU):\n", size,
-                referenceReal / 1000, referenceCpu / 1000);
-            for (const char *pass : {"Zelora", "ZeloraLenientPage", "MarkerOnly"}) {
-                const auto ours = m_medians.find(std::string("BM_QuotePass_") + pass + "/" + size);
-                if (ours == m_medians.end())
+            for (const char *referencePass : {"RapidJsonDom", "SimdjsonOnDemand"}) {
+                const auto reference = median(referencePass, size);
+                if (!reference)
                     continue;
-                const auto [oursReal, oursCpu] = ours->second;
-                std::printf("  %-18s real %7.1f us, ratio %.3f; CPU %7.1f us, ratio %.3f\n", pass,
-                            oursReal / 1000, oursReal / referenceReal, oursCpu / 1000,
-                            oursCpu / referenceCpu);
+                const auto [referenceReal, referenceCpu] = *reference;
+                std::printf("\n%s page, median pass against %s (%.1f us real, %.1f us CPU):\n",
+                            size, referencePass, referenceReal / 1000, referenceCpu / 1000);
+                for (const char *pass : {"Zelora", "RapidJsonDom", "SimdjsonOnDemand",
+                                         "ZeloraLenientPage", "MarkerOnly"}) {
+                    const auto ours = median(pass, size);
+                    if (!ours || std::string_view(pass) == referencePass)
+                        continue;
+                    const auto [oursReal, oursCpu] = *ours;
+                    std::printf("  %-18s real %7.1f us, ratio %.3f; CPU %7.1f us, ratio %.3f\n",
+                                pass, oursReal / 1000, oursReal / referenceReal, oursCpu / 1000,
+                                oursCpu / referenceCpu);
+                }
             }
         }
     }
 
 private:
+    std::optional<std::pair<double, double>> median(const char *pass, const char *size) const
+    {
+        const auto found = m_medians.find(std::string("BM_QuotePass_") + pass + "/" + size);
+        if (found == m_medians.end())
+            return std::nullopt;
+        return found->second;
+    }
+
     std::map<std::string, std::pair<double, double>> m_medians; // real, CPU (ns)
 };
 
@@ -321,7 +354,13 @@ bool passesAgree()
         zeloraPass(page.body, ours);
         rapidJsonPass(page.body, reference);
         zeloraPass(generateQuotePage(ArrayForm::Lenient, size).body, lenient);
-        if (ours != reference || ours != lenient || exitStatusFor(ours) != 0) {
+        bool agree = ours == reference && ours == lenient && exitStatusFor(ours) == 0;
+#if ZELORA_HAVE_SIMDJSON
+        QuoteBoard onDemand;
+        simdjsonPass(page.body, onDemand);
+        agree = agree && ours == onDemand;
+#endif
+        if (!agree) {
             std::fprintf(stderr, "The passes disagree:\n%s\n%s\n%s", printBoard(ours).c_str(),
                          printBoard(reference).c_str(), printBoard(lenient).c_str());
             return false;

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the strict quote array scan and to the full lenient reader: wherever the
 // scan reads a text, the full reader reads it too, and the quick pass with its fallback gives the
-// same board and status line as the full reader alone.
+// same board and status line, and the same read sides of each row, as the full reader alone.
 #include "quote/display_rules.h"
 #include "quote/page_reader.h"
 #include "quote/status_texts.h"
@@ -35,13 +35,27 @@ QuoteBoard boardOf(const std::optional<QuoteSelection> &selection, const RowSymb
     return board;
 }
 
+// The board does not show whether a price was read from the page; the alerts look at that.
+bool sameReadSides(const std::optional<QuoteSelection> &a, const std::optional<QuoteSelection> &b)
+{
+    if (!a || !b)
+        return !a == !b;
+    for (std::size_t row = 0; row < a->size(); ++row) {
+        const auto &x = (*a)[row];
+        const auto &y = (*b)[row];
+        if (!x != !y || (x && (x->buyRead != y->buyRead || x->sellRead != y->sellRead)))
+            return false;
+    }
+    return true;
+}
+
 void compare(std::string_view arrayText, const RowSymbols &rows)
 {
     const auto full = readLenientQuoteArray(arrayText, formats().parse, rows);
     if (scanStrictQuoteArray(arrayText, formats().parse, rows) && !full)
         std::abort();
     const auto quickOrFull = readQuoteArray(arrayText, formats().parse, rows);
-    if (!(boardOf(quickOrFull, rows) == boardOf(full, rows)))
+    if (!(boardOf(quickOrFull, rows) == boardOf(full, rows)) || !sameReadSides(quickOrFull, full))
         std::abort();
 }
 

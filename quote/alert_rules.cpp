@@ -32,7 +32,11 @@ std::vector<AlertFiring> AlertEngine::evaluate(const std::optional<AlertPrices> 
         const auto record = prices->find(rule.symbol);
         if (record == prices->end())
             continue;
-        const double price = rule.side == AlertSide::Buy ? record->second.buy : record->second.sell;
+        // A side the page gave no number for is as absent as a missing symbol: its 0 is no price.
+        const bool buy = rule.side == AlertSide::Buy;
+        if (!(buy ? record->second.buyRead : record->second.sellRead))
+            continue;
+        const double price = buy ? record->second.buy : record->second.sell;
         const bool onSide = isOnRuleSide(rule, price);
         if (onSide && m_wasOnSide[i] != true)
             fired.push_back({i, price});

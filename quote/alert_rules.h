@@ -52,8 +52,8 @@ public:
 
     // One update: the page's prices, or nothing when the update brought no fresh prices (a failed
     // request, an unreadable page, prices kept from before). Nothing leaves every rule as it was:
-    // a failure between two updates neither fires nor re-arms. A rule whose symbol the page lacks
-    // is not evaluated either.
+    // a failure between two updates neither fires nor re-arms. A rule whose symbol the page lacks,
+    // or whose side the page gave no number for, is not evaluated either.
     std::vector<AlertFiring> evaluate(const std::optional<AlertPrices> &prices);
 
 private:

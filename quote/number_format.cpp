@@ -117,19 +117,24 @@ NumberFormat makeParseFormat(NumberFormat platformDefault)
 
 double readNumber(std::string_view text, const NumberFormat &parseFormat)
 {
+    return readNumberIfAny(text, parseFormat).value_or(0);
+}
+
+std::optional<double> readNumberIfAny(std::string_view text, const NumberFormat &parseFormat)
+{
     if (text.size() >= kMaxNumberLength
         || text.find(parseFormat.thousandSeparator) != std::string_view::npos)
-        return 0;
+        return std::nullopt;
     std::string normalized;
     if (!normalizeNumber(text, parseFormat.decimalSeparator, normalized))
-        return 0;
+        return std::nullopt;
     double value = 0;
     // from_chars rather than strtod: the GUI sets the user's locale, whose decimal point may be
     // ','.
     const auto result
         = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
     if (result.ec != std::errc() || !std::isfinite(value))
-        return 0;
+        return std::nullopt;
     return value;
 }
 

@@ -1,6 +1,7 @@
 // The board's two number formats: reading page values and showing prices.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ NumberFormat makeParseFormat(NumberFormat platformDefault);
 // exponent, nothing after. Anything else, any grouping character, 256 characters or more, or a
 // value beyond the range of a double reads as 0.
 double readNumber(std::string_view text, const NumberFormat &parseFormat);
+// The same, with nothing where readNumber gives 0 for text that is no number.
+std::optional<double> readNumberIfAny(std::string_view text, const NumberFormat &parseFormat);
 
 enum class PricePattern {
     TwoDecimals, // "#,##0.00"

@@ -55,6 +55,10 @@ struct QuoteRecord
     double sell = 0;
     double change = 0;
     std::string changeText; // the change as the page wrote it, for the indicator's hint
+    // Whether buy and sell are numbers of the page rather than the 0 a missing or unreadable
+    // member gives: an alert must not take that 0 for a price.
+    bool buyRead = false;
+    bool sellRead = false;
 };
 
 struct BoardRow

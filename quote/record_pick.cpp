@@ -12,8 +12,12 @@ void pickRecord(QuoteSelection &selection, const RowSymbols &rows, const NumberF
     if (firstRow == rows.end())
         return;
     QuoteRecord picked;
-    picked.buy = readNumber(texts.buy, parseFormat);
-    picked.sell = readNumber(texts.sell, parseFormat);
+    const auto buy = readNumberIfAny(texts.buy, parseFormat);
+    const auto sell = readNumberIfAny(texts.sell, parseFormat);
+    picked.buy = buy.value_or(0);
+    picked.sell = sell.value_or(0);
+    picked.buyRead = buy.has_value();
+    picked.sellRead = sell.has_value();
     picked.changeText = std::string(texts.change);
     picked.change = readNumber(picked.changeText, parseFormat);
     for (auto row = firstRow; row != rows.end(); ++row) {

@@ -3,6 +3,7 @@
 #include "quote/json_document.h"
 #include "quote/member_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -18,8 +19,7 @@ enum ByteClass : std::uint8_t {
     kStrictBlank = 1, // ' ', '\t', '\n', '\r'
     kLenientBlank = 2, // the strict blanks and '\f', '\b', which the full reader also skips
     kNumberChar = 4, // digits, '+', '-', '.', 'e', 'E'
-    kInString = 8, // all but '"' and '\\'
-    kInBareWord = 16, // all but ',' and '}'
+    kInBareWord = 8, // all but ',' and '}'
 };
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
@@ -33,9 +33,7 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
     for (unsigned char c = '0'; c <= '9'; ++c)
         classes[c] |= kNumberChar;
     for (auto &byteClass : classes)
-        byteClass |= kInString | kInBareWord;
-    for (const unsigned char c : {'"', '\\'})
-        classes[c] &= ~kInString;
+        byteClass |= kInBareWord;
     for (const unsigned char c : {',', '}'})
         classes[c] &= ~kInBareWord;
     return classes;
@@ -55,25 +53,33 @@ const char *skip(const char *from, const char *end, ByteClass byteClass)
     return from;
 }
 
-// The first '"' or '\\' from `from` on, or `end`; eight bytes at a time, as most of the array's
-// bytes lie in strings.
-const char *stringEnd(const char *from, const char *end)
+// The same where a byte not of the class is sure to come before the end of the text.
+const char *skipKnownEnd(const char *from, ByteClass byteClass)
+{
+    while (is(*from, byteClass))
+        ++from;
+    return from;
+}
+
+// The first '"' from `from` on, or `end`; eight bytes at a time, as most of the array's bytes lie
+// in strings. The scan has made sure that the text holds no '\\', so this is a string's end.
+// Inlined: a call for every string costs a tenth of the scan.
+[[gnu::always_inline]] inline const char *stringEnd(const char *from, const char *end)
 {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
         constexpr std::uint64_t kHighs = 0x8080808080808080;
-        // The high bit of the first zero byte is the lowest bit set; bits above it may be wrong.
-        auto zeroBytes = [](std::uint64_t bytes) { return (bytes - kOnes) & ~bytes & kHighs; };
         for (; end - from >= 8; from += 8) {
             std::uint64_t bytes = 0;
             std::memcpy(&bytes, from, sizeof bytes);
-            const std::uint64_t found
-                = zeroBytes(bytes ^ (kOnes * '"')) | zeroBytes(bytes ^ (kOnes * '\\'));
-            if (found != 0)
+            bytes ^= kOnes * '"';
+            // The high bit of the first zero byte is the lowest bit set; bits above it may be
+            // wrong.
+            if (const std::uint64_t found = (bytes - kOnes) & ~bytes & kHighs)
                 return from + std::countr_zero(found) / 8;
         }
     }
-    return skip(from, end, kInString);
+    return std::find(from, end, '"');
 }
 
 // The value of a wanted member, as far as its text is concerned: a number's text is written anew
@@ -86,17 +92,24 @@ struct MemberValue
 
 enum WantedMember { kSymbol, kBuy, kSell, kChange, kNotWanted };
 
+// By length first: a comparison of known length needs no call.
 WantedMember wantedMember(std::string_view name)
 {
-    if (name == "sembolkisa")
-        return kSymbol;
-    if (name == "alis")
-        return kBuy;
-    if (name == "satis")
-        return kSell;
-    if (name == "yuzdedegisim")
-        return kChange;
-    return kNotWanted;
+    auto equals = [name](std::string_view wanted) {
+        return std::memcmp(name.data(), wanted.data(), wanted.size()) == 0;
+    };
+    switch (name.size()) {
+    case 4:
+        return equals("alis") ? kBuy : kNotWanted;
+    case 5:
+        return equals("satis") ? kSell : kNotWanted;
+    case 10:
+        return equals("sembolkisa") ? kSymbol : kNotWanted;
+    case 12:
+        return equals("yuzdedegisim") ? kChange : kNotWanted;
+    default:
+        return kNotWanted;
+    }
 }
 
 // Each step takes the position of what it reads and gives the position after it, or nullptr
@@ -106,7 +119,9 @@ class StrictScanner
 public:
     StrictScanner(std::string_view text, const NumberFormat &parseFormat, const RowSymbols &rows)
         : m_begin(text.data())
-        , m_end(text.data() + text.size())
+        // npos + 1 is 0.
+        , m_end(text.data() + (text.find_last_of(']') + 1))
+        , m_textEnd(text.data() + text.size())
         , m_parseFormat(parseFormat)
         , m_rows(rows)
     { }
@@ -115,6 +130,11 @@ public:
     // scanner does not follow, or fail.
     bool scanArray()
     {
+        // Strict strings have no escapes; a '\\' elsewhere is no strict form either. Ruling it
+        // out at once lets a string end at the next '"'.
+        const std::string_view text(m_begin, static_cast<std::size_t>(m_textEnd - m_begin));
+        if (text.find('\\') != std::string_view::npos || m_end == m_begin)
+            return false;
         const char *p = skipBlanks(m_begin);
         if (p == m_end || *p != '[')
             return false;
@@ -130,21 +150,25 @@ public:
         }
         // Whatever follows the array is ignored, unless it starts with a comment or a blank the
         // full reader must look at.
-        p = skipBlanks(p + 1);
-        return p == m_end || (*p != '/' && !is(*p, kLenientBlank));
+        p = skip(p + 1, m_textEnd, kStrictBlank);
+        return p == m_textEnd || (*p != '/' && !is(*p, kLenientBlank));
     }
 
     QuoteSelection &selection() { return m_selection; }
 
 private:
-    const char *skipBlanks(const char *p) const { return skip(p, m_end, kStrictBlank); }
+    // The array's part of the text ends with its last ']', which is no blank and no number
+    // character and lies after every position the scan reads in the array: loops over blanks and
+    // numbers stop at it without looking for the end, and what they give is never m_end.
+    const char *skipBlanks(const char *p) const { return skipKnownEnd(p, kStrictBlank); }
+
+    // Where c is, as strict pages mostly write it, or else after blanks.
+    const char *expect(const char *p, char c) const { return *p == c ? p : skipBlanks(p); }
 
     // Blanks, then a ',' (stepped over) or the closing character (left in place).
     const char *separator(const char *p, char close) const
     {
-        p = skipBlanks(p);
-        if (p == m_end)
-            return nullptr;
+        p = expect(p, ',');
         if (*p == ',')
             return p + 1;
         return *p == close ? p : nullptr;
@@ -155,19 +179,17 @@ private:
         ++p;
         std::array<MemberValue, kNotWanted> wanted {};
         while (true) {
-            p = skipBlanks(p);
-            if (p == m_end)
-                return nullptr;
+            p = expect(p, '"');
             if (*p == '}')
                 break;
             std::string_view name;
             MemberValue value;
             if (*p != '"' || !(p = scanString(p, name)))
                 return nullptr;
-            p = skipBlanks(p);
-            if (p == m_end || *p != ':')
+            p = expect(p, ':');
+            if (*p != ':')
                 return nullptr;
-            p = skipBlanks(p + 1);
+            p = expect(p + 1, '"');
             if (!(p = scanValue(p, value)) || !(p = separator(p, '}')))
                 return nullptr;
             // Of several members of one name, the last one counts.
@@ -182,7 +204,7 @@ private:
     {
         const char *start = p + 1;
         p = stringEnd(start, m_end);
-        if (p == m_end || *p == '\\')
+        if (p == m_end)
             return nullptr;
         text = std::string_view(start, static_cast<std::size_t>(p - start));
         return p + 1;
@@ -190,14 +212,12 @@ private:
 
     const char *scanValue(const char *p, MemberValue &value) const
     {
-        if (p == m_end)
-            return nullptr;
         const char c = *p;
         if (c == '"')
             return scanString(p, value.token);
         const char *start = p;
         if (c == '-' || (c >= '0' && c <= '9')) {
-            p = skip(p, m_end, kNumberChar);
+            p = skipKnownEnd(p, kNumberChar);
             value = {std::string_view(start, static_cast<std::size_t>(p - start)), true};
             return p;
         }
@@ -224,6 +244,10 @@ private:
 
     void pick(const std::array<MemberValue, kNotWanted> &wanted)
     {
+        // Most records are of no row: a string symbol no row shows is all they cost.
+        if (!wanted[kSymbol].isNumber
+            && std::find(m_rows.begin(), m_rows.end(), wanted[kSymbol].token) == m_rows.end())
+            return;
         std::array<std::string, kNotWanted> written;
         std::array<std::string_view, kNotWanted> texts;
         for (std::size_t i = 0; i < wanted.size(); ++i) {
@@ -238,7 +262,8 @@ private:
     }
 
     const char *m_begin;
-    const char *m_end;
+    const char *m_end; // after the last ']', or m_begin when there is none
+    const char *m_textEnd;
     const NumberFormat &m_parseFormat;
     const RowSymbols &m_rows;
     QuoteSelection m_selection;

@@ -21,7 +21,7 @@ run_packages=(
 # into libao's null driver.
 test_packages=(
     clang libclang-rt-14-dev qt6-base-private-dev
-    libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
+    libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libsimdjson-dev
     xvfb xauth xdotool x11-utils openbox xcompmgr qt6-wayland weston
     dbus-daemon at-spi2-core python3-dbusmock
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4

@@ -15,15 +15,18 @@ const AlertRule kGoldSellAtMost {"GLDGR", AlertSide::Sell, AlertDirection::AtMos
 const AlertRule kGoldBuyAtLeast {"GLDGR", AlertSide::Buy, AlertDirection::AtLeast, 2950.5};
 
 // One update of a sequence: a sell price of the gram (buy 20 TL lower), "fail" for an update
-// without fresh prices, "-" for a readable page without the gram.
+// without fresh prices, "-" for a readable page without the gram, "?" for a gram whose buy was
+// read but whose sell was not (its 0 is no price).
 std::optional<AlertPrices> update(const std::string &step)
 {
     if (step == "fail")
         return std::nullopt;
-    AlertPrices prices {{"EURTRY", {50.1, 50.2, 0, "0"}}};
-    if (step != "-") {
+    AlertPrices prices {{"EURTRY", {50.1, 50.2, 0, "0", true, true}}};
+    if (step == "?") {
+        prices["GLDGR"] = {2940, 0, 0, "0", true, false};
+    } else if (step != "-") {
         const double sell = std::stod(step);
-        prices["GLDGR"] = {sell - 20, sell, 0, "0"};
+        prices["GLDGR"] = {sell - 20, sell, 0, "0", true, true};
     }
     return prices;
 }
@@ -74,6 +77,10 @@ TEST(AlertEngine, FiresOnceWhenThePriceReachesItsSideOfTheLine)
         {"a page without the symbol keeps the side seen before it",
          kGoldSellAtLeast,
          {"2900", "-", "2960"},
+         "..F"},
+        {"a sell the page gave no number for is no evaluation (en çok)",
+         kGoldSellAtMost,
+         {"2960", "?", "2940"},
          "..F"},
         {"the buy side reads the buy price",
          kGoldBuyAtLeast,
@@ -137,12 +144,23 @@ TEST(ReadAlertPrices, ReadsTheLastRecordOfEverySymbolAsked)
     const std::string page = "<script>var $altinData = [" + record("EURTRY", "50.1", "50.2")
         + record("TAMALTIN", "41234.5", "42345.678") + "{\"alis\":\"7\",\"satis\":\"8\"},"
         + record("EURTRY", "50.25", "50.3") + record("USDTRY", "41", "41.1")
-        + record("GLDGR", "2950.4999", "2960.75") + "];</script>";
+        + record("GLDGR", "2950.4999", "2960.75") + record("ONS", "0", "yok")
+        + "{\"sembolkisa\":\"CEYREK\",\"satis\":\"1,234.5\"}];</script>";
     // More symbols than the board has rows, one the page lacks, and none at all.
-    const auto prices
-        = readAlertPrices(page, parse, {"GLDGR", "EURTRY", "XYZ", "TAMALTIN", "USDTRY"});
+    const auto prices = readAlertPrices(
+        page, parse, {"GLDGR", "EURTRY", "XYZ", "TAMALTIN", "USDTRY", "ONS", "CEYREK"});
     ASSERT_TRUE(prices);
-    EXPECT_EQ(prices->size(), 4u);
+    EXPECT_EQ(prices->size(), 6u);
+    // A side is read where the page gives a number, 0 included; not where the member is missing
+    // or is no number (a grouping character, a word).
+    for (const char *symbol : {"EURTRY", "GLDGR", "TAMALTIN", "USDTRY"}) {
+        EXPECT_TRUE(prices->at(symbol).buyRead) << symbol;
+        EXPECT_TRUE(prices->at(symbol).sellRead) << symbol;
+    }
+    EXPECT_TRUE(prices->at("ONS").buyRead);
+    EXPECT_FALSE(prices->at("ONS").sellRead);
+    EXPECT_FALSE(prices->at("CEYREK").buyRead);
+    EXPECT_FALSE(prices->at("CEYREK").sellRead);
     EXPECT_EQ(prices->at("EURTRY").buy, 50.25);
     EXPECT_EQ(prices->at("GLDGR").buy, 2950.4999);
     EXPECT_EQ(prices->at("GLDGR").sell, 2960.75);
