@@ -101,6 +101,9 @@ protected:
         indicator = new TD2AniIndicator(root);
         indicator->setGeometry({176, 6, 24, 24});
         indicator->setAccessibleName(QStringLiteral("Güncelleniyor"));
+        // Its head follows the clock: on a steady one, two pictures of the scene taken a few
+        // milliseconds apart (more on a busy machine) differ by its spokes alone.
+        indicator->setClock([] { return qint64(0); });
         w->show();
         sceneIface = QAccessible::queryAccessibleInterface(w->scene);
         ASSERT_NE(sceneIface, nullptr);
@@ -410,7 +413,6 @@ TEST_F(SceneAccessibility, AnAnnouncementAppearsEachTimeAlsoWithTheSameMessage)
 
 TEST_F(SceneAccessibility, FocusCueShowsOnlyAfterTabAndGoesAtTheNextMousePress)
 {
-    indicator->setEnabled(false); // frames to compare must not turn
     w->window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->window.get()));
     w->scene->setFocus(Qt::OtherFocusReason);
