@@ -1,11 +1,35 @@
 // Fuzzes the settings file reader: any bytes are read or refused cleanly, and whatever is read
-// survives a write and a second read unchanged.
+// survives a write and a second read unchanged. The alert rules it holds read back as the same
+// rules once stored the way the settings window stores them.
+#include "settings/alert_rules_setting.h"
 #include "settings/config_integer.h"
 #include "settings/config_reader.h"
 #include "settings/config_writer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// A usable rule has a positive finite price, and the attributes written for it read back as it.
+void checkAlertRules(const zelora::ConfigDocument &document)
+{
+    for (const zelora::StoredAlert &alert : zelora::readStoredAlerts(document)) {
+        if (!alert.rule)
+            continue;
+        if (!std::isfinite(alert.rule->price) || alert.rule->price <= 0)
+            std::abort();
+        zelora::ConfigDocument stored;
+        stored.setChildren(
+            u"alerts", {{QStringLiteral("a1"), zelora::storedAlertFor(*alert.rule).attributes}});
+        const auto again = zelora::readStoredAlerts(stored);
+        if (again.size() != 1 || again.front().rule != alert.rule)
+            std::abort();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -22,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const zelora::ConfigAttribute &attribute : element.attributes)
             (void)zelora::parseConfigInteger(attribute.value);
     }
+    checkAlertRules(read.document);
     const QByteArray written = zelora::writeConfig(u"config", read.document);
     const ConfigReadResult again = zelora::readConfig(written, u"config");
     if (again.status != ConfigReadResult::Status::Ok || !(again.document == read.document))
