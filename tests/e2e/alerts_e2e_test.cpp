@@ -188,36 +188,6 @@ TEST_F(AlertsOnTheDesktop, OnceSendsNoNotification)
     EXPECT_FALSE(run.err.contains("alert")) << run.err.toStdString();
 }
 
-// The tooltip window the pointer brings up over a point of the board, once it shows.
-std::optional<QRect> hintOver(const XSession &x, qulonglong window, qint64 pid, QPoint local)
-{
-    const QRect board = x.geometry(window).value_or(QRect());
-    x.moveMouse(board.topLeft() + local - QPoint(2, 2));
-    x.moveMouse(board.topLeft() + local);
-    std::optional<QRect> hint;
-    [[maybe_unused]] const bool shown = QTest::qWaitFor(
-        [&] {
-            for (qulonglong candidate : x.visibleWindows(pid)) {
-                if (x.windowType(candidate).contains(QLatin1String("TOOLTIP")))
-                    hint = x.geometry(candidate);
-            }
-            return hint.has_value();
-        },
-        kWaitMs);
-    x.moveMouse({1270, 1010});
-    // Gone again before the next hover, or that one would find this hint.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (qulonglong candidate : x.visibleWindows(pid)) {
-                if (x.windowType(candidate).contains(QLatin1String("TOOLTIP")))
-                    return false;
-            }
-            return true;
-        },
-        kWaitMs));
-    return hint;
-}
-
 // A bus without the service, and no bus at all: the widget runs on, says it on stderr, and the
 // status line's hint, one line after an update, gains the alert's line.
 TEST_F(AlertsOnTheDesktop, WithoutANotificationServiceStderrAndTheHintTellTheAlert)
@@ -244,8 +214,10 @@ TEST_F(AlertsOnTheDesktop, WithoutANotificationServiceStderrAndTheHintTellTheAle
             << "nothing on stderr";
         EXPECT_TRUE(stderrLine.match(err.trimmed()).hasMatch()) << err.toStdString();
 
-        const std::optional<QRect> status = hintOver(*x, window, zelora.processId(), statusLine);
-        const std::optional<QRect> price = hintOver(*x, window, zelora.processId(), euroBuy);
+        const std::optional<QRect> status
+            = x->hintOver(window, zelora.processId(), statusLine, kWaitMs);
+        const std::optional<QRect> price
+            = x->hintOver(window, zelora.processId(), euroBuy, kWaitMs);
         ASSERT_TRUE(status && price) << "no hint over the status line or the price";
         EXPECT_GT(status->height(), price->height() + 5)
             << "status hint " << status->height() << " px high, price hint " << price->height();

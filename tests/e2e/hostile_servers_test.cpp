@@ -176,38 +176,6 @@ TEST_F(ZeloraAgainstHostileSites, ClosingAndSnapshotsKeepTheirTimeWhateverTheSit
     }
 }
 
-// Geometry of the hint window that shows while the pointer rests on `local` of the window; none
-// if no hint shows within the wait.
-std::optional<QRect> hintOver(const XSession &x, qulonglong window, qint64 pid, QPoint local,
-                              int waitMs)
-{
-    const QRect board = x.geometry(window).value_or(QRect());
-    x.moveMouse(board.topLeft() + local - QPoint(2, 2));
-    x.moveMouse(board.topLeft() + local);
-    std::optional<QRect> hint;
-    [[maybe_unused]] const bool shown = QTest::qWaitFor(
-        [&] {
-            for (qulonglong candidate : x.visibleWindows(pid)) {
-                if (x.windowType(candidate).contains(QLatin1String("TOOLTIP")))
-                    hint = x.geometry(candidate);
-            }
-            return hint.has_value();
-        },
-        waitMs);
-    x.moveMouse({1270, 1010});
-    // Gone again before the next hover, or that one would find this hint.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (qulonglong candidate : x.visibleWindows(pid)) {
-                if (x.windowType(candidate).contains(QLatin1String("TOOLTIP")))
-                    return false;
-            }
-            return true;
-        },
-        kWaitMs));
-    return hint;
-}
-
 // After a failed update the status line's hint says what went wrong on one line and how old the
 // prices are on a second: taller than the one-line hint of a price.
 TEST_F(ZeloraAgainstHostileSites, StatusLineHintTellsOfTheFailureOnTwoLines)
@@ -222,12 +190,12 @@ TEST_F(ZeloraAgainstHostileSites, StatusLineHintTellsOfTheFailureOnTwoLines)
     std::optional<QRect> status;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            status = hintOver(*x, window, zelora.processId(), statusLine, 2000);
+            status = x->hintOver(window, zelora.processId(), statusLine, 2000);
             return status.has_value();
         },
         3 * kWaitMs))
         << "no hint over the status line";
-    const std::optional<QRect> price = hintOver(*x, window, zelora.processId(), euroBuy, kWaitMs);
+    const std::optional<QRect> price = x->hintOver(window, zelora.processId(), euroBuy, kWaitMs);
     ASSERT_TRUE(price) << "no hint over the euro buy price";
     EXPECT_GT(status->height(), price->height() + 5)
         << "status hint " << status->height() << " px high, price hint " << price->height();

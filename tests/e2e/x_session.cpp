@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -159,6 +160,32 @@ qulonglong XSession::waitForVisibleWindowNamed(const QString &pattern, int timeo
         },
         timeoutMs);
     return appeared ? found : 0;
+}
+
+std::optional<QRect> XSession::hintOver(qulonglong window, qint64 pid, QPoint local,
+                                        int waitMs) const
+{
+    const auto hintWindow = [&]() -> std::optional<QRect> {
+        for (qulonglong candidate : visibleWindows(pid)) {
+            if (windowType(candidate).contains(QLatin1String("TOOLTIP")))
+                return geometry(candidate);
+        }
+        return std::nullopt;
+    };
+    const QRect board = geometry(window).value_or(QRect());
+    moveMouse(board.topLeft() + local - QPoint(2, 2));
+    moveMouse(board.topLeft() + local);
+    std::optional<QRect> hint;
+    [[maybe_unused]] const bool shown = QTest::qWaitFor(
+        [&] {
+            hint = hintWindow();
+            return hint.has_value();
+        },
+        waitMs);
+    moveMouse({1270, 1010});
+    // Generous: the hint hides within a few milliseconds of the pointer leaving on an idle machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hintWindow(); }, 10000));
+    return hint;
 }
 
 std::optional<QRect> XSession::openMenu(qint64 pid, qulonglong mainWindow) const

@@ -55,6 +55,10 @@ public:
     // The menu that a process opened over its window, if any: a window of its own that the
     // window manager does not manage and that is no hint. (Qt gives it no menu type.)
     std::optional<QRect> openMenu(qint64 pid, qulonglong mainWindow) const;
+    // Rests the pointer on `local` of `window` and gives the geometry of the hint window the
+    // process then shows, none if none shows within waitMs; the pointer leaves again and the hint
+    // is gone before this returns, so the next hover cannot find this one.
+    std::optional<QRect> hintOver(qulonglong window, qint64 pid, QPoint local, int waitMs) const;
     struct WindowInfo
     {
         QRect rect; // in screen coordinates
