@@ -61,6 +61,9 @@ TEST(ReadNumber, AcceptsOnlyThePlainNumberForms)
         {"+", 0},
         {"- 5", 0},
         {"--5", 0},
+        {"+-5", 0},
+        {"-+5", 0},
+        {" +.5", 0.5},
         {"1e", 0},
         {"1e+", 0},
         {"e5", 0},
@@ -87,6 +90,9 @@ TEST(ReadNumber, FollowsTheSeparatorsOfItsFormat)
     const NumberFormat commaDecimal {',', '.'};
     EXPECT_EQ(readNumber("3,5", commaDecimal), 3.5);
     EXPECT_EQ(readNumber("3.5", commaDecimal), 0);
+    EXPECT_EQ(readNumber(" -3,5e+1", commaDecimal), -35);
+    EXPECT_EQ(readNumber("\t+,25", commaDecimal), 0.25);
+    EXPECT_EQ(readNumber("1,5,", commaDecimal), 0);
 }
 
 struct PriceCase
