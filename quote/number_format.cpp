@@ -146,7 +146,7 @@ std::uint64_t scaledHalfUp(double magnitude, int decimals)
 std::string scaledText(std::uint64_t scaled, int decimals, bool negative,
                        const NumberFormat &displayFormat)
 {
-    // 20 digits, 6 separators, the decimal separator and a sign at the very most.
+    // 20 digits (all a std::uint64_t holds), 6 separators, the decimal separator and a sign.
     std::array<char, 32> buffer;
     char *p = buffer.data() + buffer.size();
     for (int i = 0; i < decimals; ++i, scaled /= 10)
@@ -222,7 +222,7 @@ std::string formatPrice(double value, PricePattern pattern, const NumberFormat &
     if (!(magnitude < kGeneralFormatFrom))
         return generalText(value, displayFormat.decimalSeparator);
     const int decimals = decimalsOf(pattern);
-    if (magnitude < kScaledBelow[decimals]) {
+    if (magnitude < kScaledBelow[static_cast<std::size_t>(decimals)]) {
         const std::uint64_t scaled = scaledHalfUp(magnitude, decimals);
         return scaledText(scaled, decimals, value < 0 && scaled != 0, displayFormat);
     }
