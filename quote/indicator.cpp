@@ -2,6 +2,19 @@
 
 namespace zelora {
 
+namespace {
+
+// "opening" + changeText + ")", in one allocation at most: rarely any once the slot has held a
+// hint of that length.
+void writeChangeHint(std::string &hint, std::string_view opening, std::string_view changeText)
+{
+    hint.clear();
+    hint.reserve(opening.size() + changeText.size() + 1);
+    hint.append(opening).append(changeText).push_back(')');
+}
+
+} // namespace
+
 Trend trendOf(double change)
 {
     if (change > 0.0)
@@ -17,16 +30,12 @@ void writeIndicator(TextSlot &indicator, double change, std::string_view changeT
     case Trend::Rising:
         indicator.text = "▲";
         indicator.color = 0xFF00FF00;
-        indicator.hint = "Yükseliyor (+";
-        indicator.hint += changeText;
-        indicator.hint += ')';
+        writeChangeHint(indicator.hint, "Yükseliyor (+", changeText);
         return;
     case Trend::Falling:
         indicator.text = "▼";
         indicator.color = 0xFFFF0000;
-        indicator.hint = "Düşüyor (";
-        indicator.hint += changeText;
-        indicator.hint += ')';
+        writeChangeHint(indicator.hint, "Düşüyor (", changeText);
         return;
     case Trend::Unchanged:
         indicator.text = "=";

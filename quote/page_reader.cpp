@@ -238,14 +238,14 @@ bool applyQuoteRows(std::string_view body, QuoteBoard &board, const QuoteFormats
 PageOutcome ProcessQuotePage(std::string_view body, QuoteBoard &board, const QuoteFormats &formats,
                              std::string_view timeText)
 {
-    std::string pendingStatus(kStatusPageUnreadable);
-    PageOutcome outcome = PageOutcome::Unreadable;
-    if (applyQuoteRows(body, board, formats)) {
-        pendingStatus = updatedStatus(timeText);
-        outcome = PageOutcome::Updated;
+    const bool read = applyQuoteRows(body, board, formats);
+    std::string &status = board.slot(BoardSlot::StatusText).text;
+    if (read) {
+        writeUpdatedStatus(status, timeText);
+        return PageOutcome::Updated;
     }
-    board.slot(BoardSlot::StatusText).text = std::move(pendingStatus);
-    return outcome;
+    status.assign(kStatusPageUnreadable);
+    return PageOutcome::Unreadable;
 }
 
 } // namespace zelora

@@ -15,11 +15,19 @@ inline constexpr std::string_view kStatusRequestFailed = "Hata Oluştu";
 inline constexpr std::string_view kStatusPageUnreadable = "Hata Oluştu ";
 inline constexpr std::string_view kStatusUpdatedPrefix = "Son Güncelleme ";
 
-// "Son Güncelleme " and the time of the update ("14:05"), formatted by the caller.
+// "Son Güncelleme " and the time of the update ("14:05"), formatted by the caller, written over
+// status in place: a status line that held one before keeps its buffer.
+inline void writeUpdatedStatus(std::string &status, std::string_view timeText)
+{
+    status.clear();
+    status.reserve(kStatusUpdatedPrefix.size() + timeText.size());
+    status.append(kStatusUpdatedPrefix).append(timeText);
+}
+
 inline std::string updatedStatus(std::string_view timeText)
 {
-    std::string status(kStatusUpdatedPrefix);
-    status += timeText;
+    std::string status;
+    writeUpdatedStatus(status, timeText);
     return status;
 }
 
