@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -60,7 +61,15 @@ TEST(ZeloraTls, OnceFetchesOverTlsTrustingTheNamedAuthority)
     EXPECT_EQ(backend.connectionCount(), 0);
 
     env.insert(QStringLiteral("SSL_CERT_FILE"), authority.certificateFile());
+    // --once ends when the quote has come and cancels a counter request still on its way, which
+    // on a busy machine may not have reached the server yet: the quote is held until it has.
+    backend.route("/altin/", {zelora::test::hold(), zelora::test::send(pageReply())});
+    std::thread releaser([&backend] {
+        backend.waitForConnections(2, std::chrono::seconds(30));
+        backend.release();
+    });
     const ProcessRun trusted = runZelora({QStringLiteral("--once")}, env);
+    releaser.join();
     EXPECT_EQ(trusted.exitCode, 0) << trusted.err.data();
     EXPECT_TRUE(trusted.out.contains("UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış"))
         << trusted.out.data();
