@@ -108,7 +108,7 @@ add_custom_target(zelora_package_files ALL DEPENDS ${zelora_package_outputs})
 # (`cmake --install --prefix`), so the file is written then, straight to its place: an install as
 # another user (root, say) must not need to write into the build tree.
 if(TARGET zelora)
-    set(zelora_desktop_in "${PROJECT_SOURCE_DIR}/resources/${ZELORA_APP_ID}.desktop.in")
+    set(zelora_desktop_in "${PROJECT_SOURCE_DIR}/packaging/${ZELORA_APP_ID}.desktop.in")
     install(CODE "
         set(ZELORA_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zelora\")
         set(launcher_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")

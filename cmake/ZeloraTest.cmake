@@ -8,6 +8,8 @@ function(zelora_add_test name)
     cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock)
+    # Tests name their shared files from the top of the tree ("tests/scene/scene_fixture.h").
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE zelora_test_main Qt6::Test)
     else()

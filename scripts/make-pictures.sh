@@ -60,7 +60,7 @@ snapshot() {
     for scale in 1 2; do
         picture="docs/$1.png"
         [ "$scale" = 1 ] || picture="docs/$1@${scale}x.png"
-        "$build/app/zelora" --snapshot "$work/picture.png" --scale "$scale"
+        "$build/src/app/zelora" --snapshot "$work/picture.png" --scale "$scale"
         mv "$work/picture.png" "$picture"
         echo "$picture"
     done
@@ -108,7 +108,7 @@ done
 # Without ZELORA_QUOTE_HOST: the "Genel" page would show above the source field that the
 # environment overrides it, with the feed's passing port. This widget needs no prices (the rows'
 # lists show the chosen rows either way); it asks the quote host of the build, as a user's would.
-env -u ZELORA_QUOTE_HOST "$build/app/zelora" 2>"$work/zelora.log" &
+env -u ZELORA_QUOTE_HOST "$build/src/app/zelora" 2>"$work/zelora.log" &
 x_pids+=($!)
 widget=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zelora$' | head -n1)
 # The menu from the keyboard starts at its first entry: down twice is "Ayarlar…".

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 port="${ZELORA_DEMO_PORT:-18080}"
 build="build-run"
 feed=$build/tools/zelora-demo-feed
-widget=$build/app/zelora
+widget=$build/src/app/zelora
 feed_log=$build/zelora-demo-feed.log
 feed_pid=""
 

@@ -5,7 +5,7 @@ set -eu
 build=${1:?build directory}
 mib=${2:-60}
 probe="$build/bench/body_memory/body_memory"
-zelora="$build/app/zelora"
+zelora="$build/src/app/zelora"
 
 normal=$("$probe" "$zelora" normal)
 announced=$("$probe" "$zelora" "$mib")

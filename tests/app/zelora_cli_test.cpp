@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
+const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/src/app/zelora");
 const QString kThreeQuotesFixture = QStringLiteral("app/three_quotes.html");
 const QString kThreeQuotes = zelora::test::fixturePath(kThreeQuotesFixture);
 

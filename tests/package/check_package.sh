@@ -77,7 +77,7 @@ else
     grep -qx 'Exec=/usr/bin/zelora' "${desktop[0]}" || fail "launcher does not start /usr/bin/zelora"
 fi
 
-for program in app/zelora tools/zelora-demo-feed; do
+for program in src/app/zelora tools/zelora-demo-feed; do
     binary="$build_dir/$program"
     program=$(basename "$program")
     page="$root/usr/share/man/man1/$program.1.gz"
@@ -100,7 +100,7 @@ for program in app/zelora tools/zelora-demo-feed; do
 done
 
 version=$(dpkg-deb -f "$deb" Version)
-program_version=$(QT_QPA_PLATFORM=offscreen "$build_dir/app/zelora" --version | awk '{print $NF}')
+program_version=$(QT_QPA_PLATFORM=offscreen "$build_dir/src/app/zelora" --version | awk '{print $NF}')
 [ "$version" = "$program_version" ] || fail "package version $version, zelora --version $program_version"
 zcat "$root/usr/share/doc/zelora/changelog.gz" | head -n 1 | grep -q "^zelora ($version) " \
     || fail "changelog does not start with version $version"

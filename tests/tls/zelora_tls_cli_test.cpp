@@ -17,7 +17,7 @@ namespace {
 using zelora::test::ProcessRun;
 using zelora::test::ScriptedServer;
 
-const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/app/zelora");
+const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/src/app/zelora");
 
 // Runs zelora window-less; the environment adds to (or overrides) the test's own, never
 // inheriting an SSL_CERT_FILE from it.
