@@ -9,10 +9,8 @@
 #include "quote/board_printout.h"
 #include "resources/pictures.h"
 #include "scene/td2_scene.h"
-#include "settings/board_rows_setting.h"
 #include "settings/settings_directory.h"
-#include "settings/widget_settings.h"
-#include "settings/window_position_store.h"
+#include "settings/settings_model.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,8 +39,9 @@ int runWidget(const QString &settingsDirectory)
 {
     // Read before anything is claimed, so that a refused host ends the start; the form reports
     // the file's refused values itself.
-    auto store = std::make_unique<WindowPositionStore>(settingsDirectory);
-    const auto endpoints = endpointsFromBuildAndEnvironment(quoteSourceIn(store->config()));
+    SettingsReporter quiet; // the settings tell their faults once, below, when this one runs
+    const auto endpoints = endpointsFromBuildAndEnvironment(
+        SettingsModel(settingsDirectory, quiet, SettingsModel::Access::ReadOnly).quoteSource());
     if (!endpoints)
         return kExitUsage;
     SingleInstance instance(settingsDirectory);
@@ -57,7 +56,8 @@ int runWidget(const QString &settingsDirectory)
         return 1;
     }
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
-    TZeloraForm form(*endpoints, std::move(store));
+    // Made only by the one instance that runs: it owns the file from now on, and saves at exit.
+    TZeloraForm form(*endpoints, std::make_unique<SettingsModel>(settingsDirectory, stderrReporter()));
     // Only the widget itself follows the desktop; the one-shot modes and the tests' windows do not.
     const RefreshTriggers triggers(form.refreshCycle());
     // None where another holder has the signals or the system has none: then nothing to follow.
@@ -83,7 +83,9 @@ int runReadPage(const QString &file)
         return kExitUsage;
     }
     const QByteArray body = page.readAll();
-    QuoteBoard board(boardRowsIn(settingsDirectory()));
+    SettingsReporter quiet; // the rows only, without a word about the rest
+    const SettingsModel settings(settingsDirectory(), quiet, SettingsModel::Access::ReadOnly);
+    QuoteBoard board(settings.rows());
     ProcessQuotePage(std::string_view(body.constData(), size_t(body.size())), board,
                      quoteFormatsFromPlatform(),
                      updateTimesFromPlatform(std::chrono::system_clock::now()).status);
@@ -92,15 +94,14 @@ int runReadPage(const QString &file)
 
 int runOnce()
 {
-    XmlConfig config; // read, never written
-    readSettingsFile(config, settingsDirectory());
-    const WidgetSettings settings(config);
+    const SettingsModel settings(settingsDirectory(), stderrReporter(),
+                                 SettingsModel::Access::ReadOnly);
     const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
     RefreshView console; // no window: only the board at the end is printed
     RefreshCycle refresh(console, *endpoints, boardWritingFromPlatform());
-    refresh.chooseRows(boardRowsIn(settingsDirectory()));
+    refresh.chooseRows(settings.rows());
     int status = 1;
     QObject::connect(&refresh, &RefreshCycle::quoteCompleted, [&] {
         status = printBoardAndExitStatus(refresh.board());
@@ -113,15 +114,14 @@ int runOnce()
 
 int runSnapshot(const QString &file, qreal scale)
 {
-    XmlConfig config; // read, never written
-    readSettingsFile(config, settingsDirectory());
-    const WidgetSettings settings(config);
+    const SettingsModel settings(settingsDirectory(), stderrReporter(),
+                                 SettingsModel::Access::ReadOnly);
     const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
     // A snapshot leaves the user's saved position alone, but looks as the user chose.
     TZeloraForm form(*endpoints, nullptr);
-    form.showRows(boardRowsIn(settingsDirectory()));
+    form.displayRows(settings.rows());
     form.setBodyOpacity(settings.opacity());
     form.show();
     QTimer deadline;

@@ -1,6 +1,6 @@
 #include "app/endpoints.h"
 
-#include "fetch/host_setting.h"
+#include "quote/host_form.h"
 
 #include <cstdio>
 #include <tuple>

@@ -2,18 +2,16 @@
 
 #include "about/about_form.h"
 #include "app/alert_notifier.h"
-#include "app/alerts_page.h"
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
-#include "app/rows_page.h"
 #include "app/window_placement.h"
 #include "app/zelora_form_accessibility.h"
 #include "app/zelora_form_layout.h"
-#include "fetch/host_setting.h"
 #include "platform/desktop_platform.h"
 #include "preferences/preferences_window.h"
 #include "quote/alert_prices.h"
 #include "quote/board_rows.h"
+#include "quote/host_form.h"
 #include "quote/instrument_names.h"
 #include "scene/scene_announcement.h"
 #include "scene/td2_ani_indicator.h"
@@ -22,7 +20,7 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "scene/window_mover.h"
-#include "settings/board_rows_setting.h"
+#include "settings/settings_model.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +32,8 @@
 #include <cstdio>
 
 namespace zelora {
+
+static_assert(kDesignedOpacity == kDefaultOpacity);
 
 namespace {
 
@@ -73,16 +73,13 @@ private:
 
 } // namespace
 
-TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
-                         std::unique_ptr<WindowPositionStore> positionStore, RefreshClock clock,
-                         QWidget *parent)
+TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<SettingsModel> settings,
+                         RefreshClock clock, QWidget *parent)
     : QWidget(parent,
               Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
     , m_endpoints(std::move(endpoints))
     , m_refresh(*this, m_endpoints, boardWritingFromPlatform(), std::move(clock))
-    , m_positionStore(std::move(positionStore))
-    , m_settings(m_positionStore ? std::make_unique<WidgetSettings>(m_positionStore->config())
-                                 : nullptr)
+    , m_settings(std::move(settings))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A desktop widget is rarely the active window; its hints must show all the same.
@@ -92,6 +89,11 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints,
     buildScene();
     FormCreate();
 }
+
+TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, std::nullptr_t, RefreshClock clock,
+                         QWidget *parent)
+    : TZeloraForm(std::move(endpoints), std::unique_ptr<SettingsModel>(), std::move(clock), parent)
+{ }
 
 TZeloraForm::~TZeloraForm()
 {
@@ -204,60 +206,49 @@ void TZeloraForm::FormCreate()
 {
     // Only the name: a display name would be appended to every other window's title on X11.
     QCoreApplication::setApplicationName(QStringLiteral("Zelora"));
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TZeloraForm::SessionEnding);
     setFixedSize(kFormWidth, kFormHeight);
     ControlsScene->setGeometry(rect());
     LoadWindowPosition();
     if (m_settings) {
-        applyWindowLayer(m_settings->windowLayer());
-        m_bodyOpacity = m_settings->opacity();
+        // The position is the one value the window keeps itself until a drag ends or it closes.
+        connect(m_settings.get(), &SettingsModel::finalSave, this,
+                &TZeloraForm::SaveWindowPosition);
+        connect(m_settings.get(), &SettingsModel::changed, this, &TZeloraForm::applySettings);
+        applySettings({Setting::WindowLayer, Setting::Opacity, Setting::Row1, Setting::Alerts});
     }
     followDesktop();
     ApplyTextFont();
-    if (m_positionStore)
-        m_refresh.chooseRows(readBoardRows(m_positionStore->config()));
-    LoadAlertRules();
     m_refresh.start();
 }
 
-// Only a window with a settings file has rules; the unreadable ones are told once, here.
-void TZeloraForm::LoadAlertRules()
+// The one way settings reach the window: at start, and at each change the model announces.
+void TZeloraForm::applySettings(const QList<Setting> &what)
 {
-    if (!m_positionStore)
-        return;
-    const std::vector<StoredAlert> stored = readStoredAlerts(m_positionStore->config().document());
-    for (const QString &line : unreadableAlertReports(stored))
-        std::fprintf(stderr, "%s\n", qUtf8Printable(line));
-    std::fflush(stderr);
-    setAlertRules(usableAlertRules(stored));
-}
-
-std::vector<StoredAlert> TZeloraForm::storedAlerts() const
-{
-    return m_positionStore ? readStoredAlerts(m_positionStore->config().document())
-                           : std::vector<StoredAlert>();
-}
-
-void TZeloraForm::chooseAlerts(const std::vector<StoredAlert> &alerts)
-{
-    if (!m_positionStore)
-        return;
-    storeAlerts(m_positionStore->config(), alerts);
-    FlushSettings();
-    setAlertRules(usableAlertRules(alerts));
+    if (what.contains(Setting::WindowLayer))
+        applyWindowLayer();
+    if (what.contains(Setting::Opacity))
+        setBodyOpacity(m_settings->opacity());
+    if (what.contains(Setting::Row1) || what.contains(Setting::Row2)
+        || what.contains(Setting::Row3))
+        displayRows(m_settings->rows());
+    if (what.contains(Setting::Alerts))
+        setAlertRules(usableAlertRules(m_settings->alerts()));
+    if (what.contains(Setting::QuoteSource)) {
+        if (const auto host = quoteHostWith(m_settings->quoteSource()))
+            m_refresh.setQuoteHost(*host);
+    }
 }
 
 void TZeloraForm::FormDestroy()
 {
     SaveWindowPosition();
-    FlushSettings();
     m_refresh.releaseQuoteWorker();
 }
 
 void TZeloraForm::LoadWindowPosition()
 {
     const std::optional<QPoint> saved
-        = m_positionStore ? m_positionStore->savedPosition() : std::nullopt;
+        = m_settings ? m_settings->windowPosition() : std::nullopt;
     if (saved && clientPlacesWindows()) {
         move(*saved);
         return;
@@ -292,30 +283,17 @@ void TZeloraForm::followDesktop()
     }
 }
 
-// Saved at once, so that a process killed or cut off from its display reopens in place.
+// Kept when the drag ends, so that a process killed or cut off from its display reopens in place.
 void TZeloraForm::windowDragged()
 {
     SaveWindowPosition();
-    FlushSettings();
 }
 
 void TZeloraForm::SaveWindowPosition()
 {
     // A Wayland client's pos() is not where its window is; the saved place stays for X11.
-    if (m_positionStore && clientPlacesWindows())
-        m_positionStore->SaveWindowPosition(pos());
-}
-
-void TZeloraForm::FlushSettings()
-{
-    if (m_positionStore)
-        m_positionStore->FlushSettings();
-}
-
-void TZeloraForm::SessionEnding()
-{
-    SaveWindowPosition();
-    FlushSettings();
+    if (m_settings && clientPlacesWindows())
+        m_settings->setWindowPosition(pos());
 }
 
 void TZeloraForm::ApplyTextFont()
@@ -331,16 +309,7 @@ QString TZeloraForm::statusText() const
     return fromUtf8(m_refresh.board().slot(BoardSlot::StatusText).text);
 }
 
-void TZeloraForm::chooseRows(const RowSymbols &rows)
-{
-    if (m_positionStore) {
-        storeChangedBoardRows(m_positionStore->config(), board().rowSymbols(), rows);
-        FlushSettings();
-    }
-    showRows(rows);
-}
-
-void TZeloraForm::showRows(const RowSymbols &rows)
+void TZeloraForm::displayRows(const RowSymbols &rows)
 {
     m_refresh.chooseRows(rows);
 }
@@ -462,14 +431,15 @@ void TZeloraForm::setBodyOpacity(int percent)
 void TZeloraForm::applyBodyOpacity()
 {
     const bool composited = !m_compositor || m_compositor->composited();
-    const int percent = composited ? m_bodyOpacity : kDefaultOpacity;
+    const int percent = composited ? m_bodyOpacity : kDesignedOpacity;
     m_objects.value(QStringLiteral("BackgroundImage"))->setOpacity(percent / 100.0);
 }
 
-void TZeloraForm::applyWindowLayer(WindowLayer layer)
+void TZeloraForm::applyWindowLayer()
 {
     if (!windowsKeepLayer())
         return;
+    const WindowLayer layer = m_settings->windowLayer();
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, layer == WindowLayer::Above);
     flags.setFlag(Qt::WindowStaysOnBottomHint, layer == WindowLayer::Below);
@@ -494,46 +464,15 @@ void TZeloraForm::SettingsMenuItemClick()
 {
     if (!m_settings)
         return;
-    if (!m_preferences) {
-        // No parent: a window kept below the others must not take its settings down with it.
-        m_preferences = new PreferencesWindow(preferencesStateFor(*m_settings));
-        connectPreferences();
-        m_rowsPage = new RowsPage;
-        m_preferences->addPage(m_rowsPage, QStringLiteral("Satırlar"));
-        bindRowsPage(*m_rowsPage, *this);
-        m_alertsPage = new AlertsPage;
-        m_preferences->addPage(m_alertsPage, QStringLiteral("Alarmlar"));
-        bindAlertsPage(*m_alertsPage, *this);
-    } else {
-        // The lists offer what the last page read carries, which may have changed since.
-        m_rowsPage->setChoices(offeredSymbols(m_refresh.lastPage()), board().rowSymbols());
-    }
+    // No parent: a window kept below the others must not take its settings down with it.
+    if (!m_preferences)
+        m_preferences = new PreferencesWindow(*m_settings, preferencesStateOfThisDesktop());
+    // The lists offer what the last page read carries, which may have changed since.
+    m_preferences->setOfferedSymbols(offeredSymbols(m_refresh.lastPage()));
     m_preferences->show();
     m_preferences->raise();
     if (mayActivateWindows())
         m_preferences->activateWindow();
-}
-
-// Each choice applies at once and is saved at once.
-void TZeloraForm::connectPreferences()
-{
-    connect(m_preferences, &PreferencesWindow::windowLayerChosen, this, [this](WindowLayer layer) {
-        m_settings->setWindowLayer(layer);
-        applyWindowLayer(layer);
-        FlushSettings();
-    });
-    connect(m_preferences, &PreferencesWindow::opacityChosen, this, [this](int percent) {
-        m_settings->setOpacity(percent);
-        setBodyOpacity(m_settings->opacity());
-        FlushSettings();
-    });
-    connect(m_preferences, &PreferencesWindow::quoteSourceChosen, this,
-            [this](const QString &text) {
-                m_settings->setQuoteSource(text);
-                if (const auto host = quoteHostWith(m_settings->quoteSource()))
-                    m_refresh.setQuoteHost(*host);
-                FlushSettings();
-            });
 }
 
 void TZeloraForm::closeEvent(QCloseEvent *event)

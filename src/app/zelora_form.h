@@ -6,12 +6,10 @@
 #include "quote/alert_rules.h"
 #include "quote/alert_texts.h"
 #include "quote/quote_board.h"
-#include "settings/alert_rules_setting.h"
-#include "settings/widget_settings.h"
-#include "settings/window_position_store.h"
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -24,12 +22,12 @@ class QAction;
 
 namespace zelora {
 
-class AlertsPage;
 class AlertNotifier;
 class CompositorWatcher;
 class PreferencesWindow;
 class ReachableWindow;
-class RowsPage;
+class SettingsModel;
+enum class Setting;
 class TD2AniIndicator;
 class SceneAnnouncement;
 class TD2BitmapButton;
@@ -38,14 +36,21 @@ class TD2Object;
 class TD2Scene;
 class TD2Text;
 
+// The body's opacity without settings, and wherever no compositor can blend it (as the settings'
+// default, kDefaultOpacity).
+inline constexpr int kDesignedOpacity = 95;
+
 class TZeloraForm : public QWidget, private RefreshView
 {
     Q_OBJECT
 public:
-    // positionStore: where the window reopens and what it saves at close, and the file of its
-    // other settings; none for a window that neither reads nor writes a position (it opens
+    // settings: where the window reopens, how it looks, its rows and alert rules, and where it
+    // keeps what the user changes; none for a window that neither reads nor writes them (it opens
     // centred, with the designed look). clock: the moment of each update.
-    TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<WindowPositionStore> positionStore,
+    TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<SettingsModel> settings,
+                RefreshClock clock = std::chrono::system_clock::now, QWidget *parent = nullptr);
+    // Without settings; spelled out so that a caller need not see the settings model's type.
+    TZeloraForm(RefreshEndpoints endpoints, std::nullptr_t,
                 RefreshClock clock = std::chrono::system_clock::now, QWidget *parent = nullptr);
     ~TZeloraForm() override;
 
@@ -62,20 +67,16 @@ public:
     // What the status line says.
     QString statusText() const;
 
-    // Shows these rows at once from the last page read and saves the rows that changed.
-    void chooseRows(const RowSymbols &rows);
-    // Shows these rows without saving them: the rows a snapshot takes from the settings file.
-    void showRows(const RowSymbols &rows);
+    // Shows these rows at once from the last page read; the settings keep what they keep.
+    void displayRows(const RowSymbols &rows);
+    // The settings the window reads and writes; none for a window without them.
+    SettingsModel *settings() const { return m_settings.get(); }
     // The rules the window evaluates at each update, from the next one on; a rule kept
     // unchanged keeps its armed state.
     void setAlertRules(std::vector<AlertRule> rules);
     const std::vector<AlertRule> &alertRules() const { return m_alerts.rules(); }
     // Where alerts are sent: the session bus unless a bus is given here (a test's own).
     void setNotificationBus(const QDBusConnection &bus);
-    // The rules as the settings file holds them, unreadable ones included; none without a file.
-    std::vector<StoredAlert> storedAlerts() const;
-    // Stores and saves the edited list, and evaluates its usable rules from now on.
-    void chooseAlerts(const std::vector<StoredAlert> &alerts);
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -84,7 +85,6 @@ public:
     void SettingsMenuItemClick();
     void CloseButtonClick();
     void MinimizeButtonClick();
-    void SessionEnding();
 
 protected:
     // F5 updates; the Menu key and Shift+F10 open the context menu.
@@ -102,13 +102,12 @@ private:
     void followDesktop();
     void windowDragged();
     void SaveWindowPosition();
-    void FlushSettings();
     void ApplyTextFont();
     void showBoard(const QuoteBoard &board);
-    void applyWindowLayer(WindowLayer layer);
+    // Applies what the settings hold now: all of it at start, then what each change names.
+    void applySettings(const QList<Setting> &what);
+    void applyWindowLayer();
     void applyBodyOpacity();
-    void connectPreferences();
-    void LoadAlertRules();
 
     // RefreshView
     void ShowBusy() override;
@@ -122,14 +121,11 @@ private:
 
     RefreshEndpoints m_endpoints;
     RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat
-    std::unique_ptr<WindowPositionStore> m_positionStore;
+    std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<ReachableWindow> m_reachable;
     std::unique_ptr<CompositorWatcher> m_compositor;
-    std::unique_ptr<WidgetSettings> m_settings; // with m_positionStore only
-    int m_bodyOpacity = kDefaultOpacity;
+    int m_bodyOpacity = kDesignedOpacity;
     QPointer<PreferencesWindow> m_preferences;
-    QPointer<RowsPage> m_rowsPage; // the settings window's "Satırlar"
-    QPointer<AlertsPage> m_alertsPage; // and its "Alarmlar"
     AlertEngine m_alerts;
     // Made at the first alert: a widget without rules never connects to the session bus.
     AlertNotifier *m_notifier = nullptr;

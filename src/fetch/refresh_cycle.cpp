@@ -1,6 +1,6 @@
 #include "fetch/refresh_cycle.h"
 
-#include "fetch/host_setting.h"
+#include "quote/host_form.h"
 #include "fetch/retry_after.h"
 #include "quote/board_rows.h"
 

@@ -9,15 +9,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zelora {
 
-PreferencesState preferencesStateFor(const WidgetSettings &settings)
+PreferencesState preferencesStateOfThisDesktop()
 {
     PreferencesState state;
-    state.layer = settings.windowLayer();
     if (!windowsKeepLayer())
         state.layerUnavailable = u"Bu masaüstü (Wayland) bir pencereyi öteki pencerelerin üstünde "
                                  u"ya da altında tutmaya izin vermiyor."_s;
-    state.opacity = settings.opacity();
-    state.quoteSourceText = settings.quoteSourceText();
     state.environmentQuoteHost = qEnvironmentVariable("ZELORA_QUOTE_HOST").trimmed();
     state.autostartPath = autostartFilePath(QStringLiteral(ZELORA_APP_ID));
     state.program = QCoreApplication::applicationFilePath();

@@ -1,60 +1,46 @@
-// The settings window "Zelora Ayarları", a page per part of the widget's
-// choices; a choice applies and is saved the moment it is made.
+// The settings window "Zelora Ayarları": a thin shell that adds one page per part of the widget's
+// choices. The pages write the settings model; a choice applies the moment it is made.
 #pragma once
 
 #include "preferences/preferences_state.h"
 
-#include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
-class QButtonGroup;
-class QCheckBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QSlider;
 class QTabWidget;
 
 namespace zelora {
+
+class AlertsPage;
+class GeneralPage;
+class RowsPage;
+class SettingsModel;
 
 class PreferencesWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PreferencesWindow(const PreferencesState &state, QWidget *parent = nullptr);
+    PreferencesWindow(SettingsModel &settings, const PreferencesState &state,
+                      QWidget *parent = nullptr);
 
-    // A page of its own for a further part of the settings, after the ones there are.
-    void addPage(QWidget *page, const QString &title);
+    // What the "Satırlar" lists offer: the instruments of the last page read.
+    void setOfferedSymbols(const std::vector<std::string> &offered);
 
-signals:
-    void windowLayerChosen(WindowLayer layer);
-    void opacityChosen(int percent);
-    // Only text that readQuoteSource accepts; empty text means no source of the user's own.
-    void quoteSourceChosen(const QString &text);
+    GeneralPage *generalPage() const { return m_general; }
+    RowsPage *rowsPage() const { return m_rows; }
+    AlertsPage *alertsPage() const { return m_alerts; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A source still being typed is used as it stands when the window closes.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    QWidget *buildGeneralPage(const PreferencesState &state);
-    QWidget *buildLayerGroup(const PreferencesState &state);
-    void buildOpacityRow(QGridLayout &grid, int row, int opacity);
-    void buildSourceRow(QGridLayout &grid, int row, const PreferencesState &state);
-    void sliderMoved(int value);
-    void sourceEdited(const QString &text);
-    // Tells beside the field what becomes of the text; true when it can be used.
-    bool showSourceStatus(const QString &text);
-    void autostartToggled(bool on);
-
-    PreferencesState m_state;
     QTabWidget *m_pages = nullptr;
-    QButtonGroup *m_layers = nullptr;
-    QSlider *m_opacity = nullptr;
-    QLabel *m_opacityValue = nullptr;
-    QCheckBox *m_autostart = nullptr;
-    QLabel *m_autostartStatus = nullptr;
-    QLineEdit *m_source = nullptr;
-    QLabel *m_sourceStatus = nullptr;
+    GeneralPage *m_general = nullptr;
+    RowsPage *m_rows = nullptr;
+    AlertsPage *m_alerts = nullptr;
 };
 
 } // namespace zelora

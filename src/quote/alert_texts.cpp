@@ -1,5 +1,6 @@
 #include "quote/alert_texts.h"
 
+#include "quote/alert_price_text.h"
 #include "quote/instrument_names.h"
 
 namespace zelora {
@@ -25,6 +26,14 @@ AlertNotice alertNotice(const AlertRule &rule, double price, const NumberFormat 
     notice.body = ruleText + "\n" + std::string(updateTime);
     notice.line = notice.summary + " (" + ruleText + ", " + std::string(updateTime) + ")";
     return notice;
+}
+
+std::string alertSentence(const AlertRule &rule)
+{
+    return instrumentName(rule.symbol)
+        + (rule.side == AlertSide::Buy ? " alış" : " satış")
+        + (rule.direction == AlertDirection::AtLeast ? " en az " : " en çok ")
+        + turkishAlertPriceText(rule.price, pricePattern(rule.symbol)) + " TL";
 }
 
 } // namespace zelora

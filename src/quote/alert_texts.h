@@ -17,6 +17,10 @@ struct AlertNotice
     std::string line; // "Altın Satış 2.960,75 (en az 2.950,50 TL, 14:05)": all of it on one line
 };
 
+// "Altın satış en az 2.950,50 TL": how the settings window lists a rule; the name from the names
+// table, the price in Turkish grouping with at least the instrument's decimals.
+std::string alertSentence(const AlertRule &rule);
+
 // "en az 2.950,50 TL", the line written as the instrument's prices are.
 std::string alertRuleText(const AlertRule &rule, const NumberFormat &displayFormat);
 

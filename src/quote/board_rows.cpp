@@ -1,5 +1,7 @@
 #include "quote/board_rows.h"
 
+#include "quote/clean_text.h"
+#include "quote/instrument_names.h"
 #include "quote/json_document.h"
 #include "quote/member_text.h"
 #include "quote/page_reader.h"
@@ -15,22 +17,6 @@ bool isContinuationByte(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
-// C0 controls and DEL, and the C1 controls U+0080 to U+009F (UTF-8: C2 80 to C2 9F).
-bool hasControlCharacter(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F)
-            return true;
-        if (c == 0xC2 && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F)
-                return true;
-        }
-    }
-    return false;
-}
-
 std::size_t characterCount(std::string_view text)
 {
     std::size_t count = 0;
@@ -44,7 +30,7 @@ std::size_t characterCount(std::string_view text)
 bool isUsableRowSymbol(std::string_view symbol)
 {
     return !symbol.empty() && characterCount(symbol) <= kMaxRowSymbolCharacters
-        && !hasControlCharacter(symbol);
+        && isCleanText(symbol);
 }
 
 RowSymbols rowSymbolsFrom(const std::array<std::optional<std::string>, kRowCount> &stored)
@@ -57,6 +43,21 @@ RowSymbols rowSymbolsFrom(const std::array<std::optional<std::string>, kRowCount
     return rows;
 }
 
+namespace {
+
+// Where a known instrument stands in the names table; the others after them all.
+std::size_t knownRank(std::string_view symbol)
+{
+    const auto known = knownInstruments();
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (known[i].symbol == symbol)
+            return i;
+    }
+    return known.size();
+}
+
+} // namespace
+
 std::vector<std::string> offeredSymbols(std::string_view body)
 {
     std::vector<std::string> symbols;
@@ -68,10 +69,22 @@ std::vector<std::string> offeredSymbols(std::string_view body)
         if (element.kind() != JsonKind::Object)
             continue;
         std::string symbol = memberText(element, "sembolkisa");
-        if (isUsableRowSymbol(symbol)
-            && std::find(symbols.begin(), symbols.end(), symbol) == symbols.end())
+        if (isUsableRowSymbol(symbol))
             symbols.push_back(std::move(symbol));
     }
+    // Sorting first makes the repetitions neighbours: n log n for any page, where looking each
+    // symbol up among the earlier ones froze the settings window for minutes on a large page.
+    std::sort(symbols.begin(), symbols.end());
+    symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
+    const std::size_t unknown = knownInstruments().size();
+    const auto others = std::stable_partition(symbols.begin(), symbols.end(), [unknown](const std::string &s) {
+        return knownRank(s) < unknown;
+    });
+    std::sort(symbols.begin(), others, [](const std::string &a, const std::string &b) {
+        return knownRank(a) < knownRank(b);
+    });
+    if (symbols.size() > kMaxOfferedSymbols)
+        symbols.resize(kMaxOfferedSymbols);
     return symbols;
 }
 

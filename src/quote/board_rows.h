@@ -15,15 +15,20 @@ namespace zelora {
 // Longer symbols are no symbol of the quote page.
 inline constexpr std::size_t kMaxRowSymbolCharacters = 32;
 
-// Not empty, at most kMaxRowSymbolCharacters characters (UTF-8), and no control character.
+// Not empty, at most kMaxRowSymbolCharacters characters, and clean text (quote/clean_text.h):
+// a symbol that the settings file can keep and read back.
 bool isUsableRowSymbol(std::string_view symbol);
 
 // The rows from the stored texts, row 1 first (none: not stored); a row whose text cannot be used
 // keeps its default symbol.
 RowSymbols rowSymbolsFrom(const std::array<std::optional<std::string>, kRowCount> &stored);
 
-// The symbols a row could show from this page, in the page's order, each once; only symbols a row
-// can keep. None when the page cannot be read.
+// A list of choices stays short enough to read and to fill at once, whatever the page carries.
+inline constexpr std::size_t kMaxOfferedSymbols = 500;
+
+// The symbols a row could show from this page, each once, only symbols a row can keep: the known
+// instruments in the names table's order, then the others in byte order; at most
+// kMaxOfferedSymbols. None when the page cannot be read.
 std::vector<std::string> offeredSymbols(std::string_view body);
 
 // Shows the chosen rows at once: from the last page read when there is one (no new request),

@@ -1,9 +1,10 @@
 #include "settings/alert_rules_setting.h"
 
 #include "quote/board_rows.h"
-#include "settings/alert_price_text.h"
+#include "quote/alert_price_text.h"
 
 #include <QSet>
+#include <algorithm>
 #include <variant>
 
 using namespace Qt::Literals::StringLiterals;
@@ -175,11 +176,48 @@ StoredAlert storedAlertFor(const AlertRule &rule)
     return alert;
 }
 
+QStringList storedAlertNames(const std::vector<StoredAlert> &alerts)
+{
+    // Names the next read must see as they are: every unreadable entry's, and a readable rule's
+    // that a later unreadable entry repeats (renaming it would make the repetition the rule).
+    QSet<QString> taken;
+    for (const StoredAlert &alert : alerts) {
+        if (!alert.rule)
+            taken.insert(alert.name);
+    }
+    QStringList names;
+    QSet<QString> kept;
+    for (std::size_t i = 0; i < alerts.size(); ++i) {
+        const StoredAlert &alert = alerts[i];
+        const bool repeatedLater = alert.rule && !alert.name.isEmpty()
+            && std::any_of(alerts.begin() + qsizetype(i) + 1, alerts.end(),
+                           [&alert](const StoredAlert &later) {
+                               return !later.rule && later.name == alert.name;
+                           });
+        if (!alert.rule || (repeatedLater && !kept.contains(alert.name))) {
+            kept.insert(alert.name);
+            names << alert.name;
+        } else {
+            names << QString();
+        }
+    }
+    std::size_t next = 1;
+    for (QString &name : names) {
+        if (!name.isEmpty())
+            continue;
+        while (taken.contains(u'a' + QString::number(next)) || kept.contains(u'a' + QString::number(next)))
+            ++next;
+        name = u'a' + QString::number(next++);
+    }
+    return names;
+}
+
 void storeAlerts(XmlConfig &config, const std::vector<StoredAlert> &alerts)
 {
+    const QStringList names = storedAlertNames(alerts);
     QList<ConfigElement> children;
     for (std::size_t i = 0; i < alerts.size(); ++i)
-        children.append({u'a' + QString::number(i + 1), alerts[i].attributes, {}});
+        children.append({names[qsizetype(i)], alerts[i].attributes, {}});
     config.setChildren(kAlertsElement, std::move(children));
 }
 

@@ -29,7 +29,7 @@ struct StoredAlert
 {
     std::optional<AlertRule> rule; // none: the rule cannot be used
     AlertRefusal refusal = AlertRefusal::Number; // why, when there is no rule
-    QString name; // as read ("a3"); storing renumbers
+    QString name; // as read ("a3"); empty for a rule the user made or edited
     // As read, and written back as they are until the user edits the rule; a new or edited
     // rule's own: symbol, side and above or below.
     QList<ConfigAttribute> attributes;
@@ -55,8 +55,13 @@ QString alertRefusalText(AlertRefusal refusal);
 // shortest text.
 StoredAlert storedAlertFor(const AlertRule &rule);
 
-// Stores the list as a1..aN in this order, each with its attributes; no rules leave no <alerts>
-// element. A list equal to what the file holds changes nothing.
+// The names the list is stored under, in its order. An unreadable entry keeps its own name, and so
+// does a readable rule whose name a later unreadable entry repeats, so that what was refused stays
+// refused; the other rules are numbered a1, a2, ... into the names left free.
+QStringList storedAlertNames(const std::vector<StoredAlert> &alerts);
+
+// Stores the list in this order under storedAlertNames, each with its attributes; no rules leave
+// no <alerts> element. A list equal to what the file holds changes nothing.
 void storeAlerts(XmlConfig &config, const std::vector<StoredAlert> &alerts);
 
 } // namespace zelora

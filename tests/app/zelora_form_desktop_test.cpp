@@ -2,7 +2,7 @@
 // file, and a drag that moved the window is saved when it ends.
 #include "app/zelora_form.h"
 #include "scene/td2_scene.h"
-#include "settings/window_position_store.h"
+#include "settings/settings_model.h"
 #include "tests/support/scripted_server.h"
 
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zelora;
@@ -33,7 +34,8 @@ protected:
     {
         return std::make_unique<TZeloraForm>(
             RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            std::make_unique<WindowPositionStore>(configHome.filePath(QStringLiteral("Zelora"))));
+            std::make_unique<SettingsModel>(configHome.filePath(QStringLiteral("Zelora")),
+                                            reporter));
     }
 
     QString settingsFile() const
@@ -64,6 +66,7 @@ protected:
     }
 
     QTemporaryDir configHome;
+    SettingsReporter reporter;
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
 };
 
@@ -101,6 +104,8 @@ TEST_F(ZeloraFormDesktop, DragIsSavedWhenItEndsAndOnlyIfTheWindowMoved)
     }
     mouse(*form, QEvent::MouseButtonRelease, Qt::NoButton, press + QPoint(20, 40));
     ASSERT_EQ(form->pos(), QPoint(120, 160));
+    // Written a moment after the drag ends; generous for a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settingsFile()); }, 10000));
     EXPECT_EQ(savedBytes(), settingsBytes({120, 160}));
 
     // The close finds nothing new to write.

@@ -1,17 +1,17 @@
 // The board window as a whole: its initial scene, its menu, a real refresh against a loopback
 // server, and the position it remembers.
 #include "about/about_form.h"
-#include "app/rows_page.h"
 #include "app/zelora_form.h"
 #include "app/zelora_form_layout.h"
 #include "preferences/preferences_window.h"
+#include "preferences/rows_page.h"
 #include "resources/pictures.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
-#include "settings/window_position_store.h"
+#include "settings/settings_model.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/url_recorder.h"
@@ -50,7 +50,8 @@ protected:
     {
         return std::make_unique<TZeloraForm>(
             RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            std::make_unique<WindowPositionStore>(configHome.filePath(QStringLiteral("Zelora"))));
+            std::make_unique<SettingsModel>(configHome.filePath(QStringLiteral("Zelora")),
+                                            reporter));
     }
 
     // A refresh starts nothing while the previous counter request still runs.
@@ -84,6 +85,7 @@ protected:
     }
 
     QTemporaryDir configHome;
+    SettingsReporter reporter;
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
 };
 
@@ -205,17 +207,21 @@ TEST_F(ZeloraFormTest, SettingsWindowAppliesAndSavesEachChoice)
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
     EXPECT_TRUE(form->isVisible());
     test::ScriptedServer other {{test::send(test::notFoundReply())}};
-    window->findChild<QLineEdit *>(QStringLiteral("SourceField"))
-        ->setText(QStringLiteral("https://") + other.hostPort());
+    auto *source = window->findChild<QLineEdit *>(QStringLiteral("SourceField"));
+    source->setText(QStringLiteral("https://") + other.hostPort());
+    QTest::keyClick(source, Qt::Key_Return);
     EXPECT_TRUE(form->refreshCycle().quoteUrl().startsWith(
         QStringLiteral("https://") + other.hostPort() + QStringLiteral("/altin/")));
-    EXPECT_EQ(savedConfig(),
-              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
-                         "  <look opacity=\"50\"/>\r\n  <window layer=\"below\"/>\r\n"
-                         "  <source quote=\"https://")
-                  + other.hostPort().toUtf8() + "\"/>\r\n</config>\r\n");
+    // One write a moment after the burst of choices; generous for a busy machine.
+    const QByteArray expected
+        = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+                     "  <look opacity=\"50\"/>\r\n  <window layer=\"below\"/>\r\n"
+                     "  <source quote=\"https://")
+        + other.hostPort().toUtf8() + "\"/>\r\n</config>\r\n";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return savedConfig() == expected; }, 10000))
+        << savedConfig().toStdString();
 
-    // The rows are chosen on a page of the same window; a choice is shown and saved at once.
+    // The rows are chosen on a page of the same window; a choice is shown at once and saved.
     auto *rows = window->findChild<RowsPage *>();
     ASSERT_NE(rows, nullptr);
     auto *pages = window->findChild<QTabWidget *>();
@@ -225,7 +231,8 @@ TEST_F(ZeloraFormTest, SettingsWindowAppliesAndSavesEachChoice)
     const std::string before = form->board().rowSymbols()[0];
     QTest::keyClick(firstRow, Qt::Key_Down);
     EXPECT_NE(form->board().rowSymbols()[0], before);
-    EXPECT_TRUE(savedConfig().contains("<board row1=\"")) << savedConfig().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return savedConfig().contains("<board row1=\""); }, 10000))
+        << savedConfig().toStdString();
 
     form->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
@@ -351,16 +358,19 @@ TEST_F(ZeloraFormTest, OpensCentredThenWhereItWasLeft)
     EXPECT_EQ(reopened->pos(), QPoint(100, 120));
 }
 
-// The session manager asks running programs to save before the session ends; the window saves
-// its position then, while it keeps running.
+// The session manager asks running programs to save before the session ends; the window's
+// position is saved then, while it keeps running.
 TEST_F(ZeloraFormTest, EndOfTheSessionSavesThePosition)
 {
     auto form = makeForm();
     form->move(140, 60);
-    // The form answers the application's save request (disconnect tells whether it did).
-    EXPECT_TRUE(QObject::disconnect(qGuiApp, &QGuiApplication::commitDataRequest, form.get(),
-                                    &TZeloraForm::SessionEnding));
-    form->SessionEnding();
+    // A QSessionManager cannot be made outside Qt: the signal is raised with no manager, which
+    // the settings' slot, taking no argument, never reads.
+    const int signal = QGuiApplication::staticMetaObject.indexOfSignal(
+        "commitDataRequest(QSessionManager&)");
+    ASSERT_GE(signal, 0);
+    void *arguments[] = {nullptr, nullptr};
+    QMetaObject::activate(qGuiApp, signal, arguments);
     EXPECT_EQ(savedConfig(), positionConfig(140, 60));
 }
 

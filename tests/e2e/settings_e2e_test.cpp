@@ -141,6 +141,12 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
     const QString source = QStringLiteral("http://") + ownSource.hostPort();
     EXPECT_TRUE(bus->setTextContents(
         waitFor(QStringLiteral("text"), QStringLiteral("Fiyat kaynağı")), source));
+    // A typed source is used once the editing ends: here by closing the window with Escape.
+    const auto settingsWindow
+        = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora Ayarları$"), kWaitMs);
+    x->xdotool(
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(settingsWindow)});
+    x->keys({QStringLiteral("Escape")});
 
     const QByteArray expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
                                 "  <window layer=\"above\"/>\r\n  <look opacity=\"60\"/>\r\n"

@@ -1,6 +1,10 @@
-// The settings window offscreen: its controls and their names, the keyboard, and what each choice
-// reports.
+// The settings window offscreen: its controls and their names, the keyboard, and how each choice
+// reaches the settings.
+#include "preferences/alerts_page.h"
 #include "preferences/preferences_window.h"
+#include "preferences/rows_page.h"
+#include "settings/settings_model.h"
+#include "tests/support/file_bytes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,12 +28,17 @@ namespace {
 class PreferencesWindowTest : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        test::writeFileBytes(temp.filePath(QStringLiteral("Zelora.cfg")),
+                             "<config><look opacity='80'/><window layer='above'/>"
+                             "<source quote='quotes.example:8080'/></config>");
+        settings = std::make_unique<SettingsModel>(temp.path(), reporter);
+    }
+
     PreferencesState state() const
     {
         PreferencesState s;
-        s.layer = WindowLayer::Above;
-        s.opacity = 80;
-        s.quoteSourceText = QStringLiteral("quotes.example:8080");
         s.autostartPath = temp.filePath(QStringLiteral("autostart/org.zelora.Zelora.desktop"));
         s.program = QStringLiteral("/usr/bin/zelora");
         return s;
@@ -43,11 +52,13 @@ protected:
     }
 
     QTemporaryDir temp;
+    SettingsReporter reporter;
+    std::unique_ptr<SettingsModel> settings;
 };
 
 TEST_F(PreferencesWindowTest, ShowsTheChoicesByTheirNames)
 {
-    PreferencesWindow window(state());
+    PreferencesWindow window(*settings, state());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zelora Ayarları"));
     EXPECT_FALSE(window.isModal());
     EXPECT_EQ(child<QGroupBox>(window, "LayerGroup")->title(), QStringLiteral("Pencere"));
@@ -84,18 +95,21 @@ TEST_F(PreferencesWindowTest, ShowsTheChoicesByTheirNames)
     }
 }
 
-TEST_F(PreferencesWindowTest, MorePagesAreOneCallEach)
+TEST_F(PreferencesWindowTest, HoldsOnePagePerPart)
 {
-    PreferencesWindow window(state());
-    window.addPage(new QLabel(QStringLiteral("rows")), QStringLiteral("Satırlar"));
+    PreferencesWindow window(*settings, state());
     auto *pages = child<QTabWidget>(window, "Pages");
-    ASSERT_EQ(pages->count(), 2);
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Genel"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Satırlar"));
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("Alarmlar"));
+    EXPECT_EQ(pages->widget(1), static_cast<QWidget *>(window.rowsPage()));
+    EXPECT_EQ(pages->widget(2), static_cast<QWidget *>(window.alertsPage()));
 }
 
 TEST_F(PreferencesWindowTest, TabReachesEveryControlAndEscapeCloses)
 {
-    PreferencesWindow window(state());
+    PreferencesWindow window(*settings, state());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::setActiveWindow(&window);
@@ -120,27 +134,40 @@ TEST_F(PreferencesWindowTest, TabReachesEveryControlAndEscapeCloses)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(PreferencesWindowTest, EachChoiceIsReportedOnce)
+TEST_F(PreferencesWindowTest, EachChoiceReachesTheSettingsOnce)
 {
-    PreferencesWindow window(state());
-    QSignalSpy layers(&window, &PreferencesWindow::windowLayerChosen);
-    QSignalSpy opacities(&window, &PreferencesWindow::opacityChosen);
-    QSignalSpy sources(&window, &PreferencesWindow::quoteSourceChosen);
+    PreferencesWindow window(*settings, state());
+    QSignalSpy changed(settings.get(), &SettingsModel::changed);
 
     child<QRadioButton>(window, "LayerBelow")->click();
-    ASSERT_EQ(layers.size(), 1);
-    EXPECT_EQ(layers.at(0).at(0).value<WindowLayer>(), WindowLayer::Below);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(settings->windowLayer(), WindowLayer::Below);
 
     // A value between the steps settles on the nearest one.
     QSlider *slider = child<QSlider>(window, "OpacitySlider");
     slider->setValue(62);
     EXPECT_EQ(slider->value(), 60);
-    ASSERT_EQ(opacities.size(), 1);
-    EXPECT_EQ(opacities.at(0).at(0).toInt(), 60);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(settings->opacity(), 60);
     EXPECT_EQ(child<QLabel>(window, "OpacityValue")->text(), QStringLiteral("%60"));
+}
 
-    QLineEdit *source = child<QLineEdit>(window, "SourceField");
-    QLabel *status = child<QLabel>(window, "SourceStatus");
+// A typed source is used when the editing ends (Enter, leaving the field, closing the window),
+// never on the way: one BackSpace must not send the next refresh to another port.
+TEST_F(PreferencesWindowTest, ATypedSourceIsUsedWhenTheEditingEnds)
+{
+    auto window = std::make_unique<PreferencesWindow>(*settings, state());
+    window->show();
+    QLineEdit *source = child<QLineEdit>(*window, "SourceField");
+    QLabel *status = child<QLabel>(*window, "SourceStatus");
+    source->setFocus();
+    source->end(false);
+    QTest::keyClick(source, Qt::Key_Backspace);
+    EXPECT_EQ(settings->quoteSource(), QStringLiteral("quotes.example:8080"));
+    EXPECT_EQ(status->text(), QStringLiteral("Kullanılıyor: quotes.example:808"));
+    QTest::keyClick(source, Qt::Key_Return);
+    EXPECT_EQ(settings->quoteSource(), QStringLiteral("quotes.example:808"));
+
     source->clear();
     QTest::keyClicks(source, QStringLiteral("ftp://x"));
     // The reason is the window's own Turkish, not the checker's English words.
@@ -148,23 +175,27 @@ TEST_F(PreferencesWindowTest, EachChoiceIsReportedOnce)
         status->text(),
         QStringLiteral("Kullanılamaz: adres yalnızca http:// ya da https:// ile başlayabilir"));
     EXPECT_EQ(source->accessibleDescription(), status->text());
-    const qsizetype beforeFix = sources.size();
-    for (const QVariantList &chosen : sources)
-        EXPECT_FALSE(chosen.at(0).toString().startsWith(QStringLiteral("ftp:")));
+    QTest::keyClick(source, Qt::Key_Return);
+    EXPECT_EQ(settings->quoteSource(), QStringLiteral("quotes.example:808")) << "refused";
+
     source->selectAll();
     QTest::keyClicks(source, QStringLiteral("https://q.example"));
-    EXPECT_GT(sources.size(), beforeFix);
-    EXPECT_EQ(sources.constLast().at(0).toString(), QStringLiteral("https://q.example"));
+    EXPECT_EQ(settings->quoteSource(), QStringLiteral("quotes.example:808"));
     EXPECT_EQ(status->text(), QStringLiteral("Kullanılıyor: https://q.example"));
+    window->close(); // deletes itself
+    window.release();
+    EXPECT_EQ(settings->quoteSource(), QStringLiteral("https://q.example"));
 }
 
 TEST_F(PreferencesWindowTest, SaysWhatIsNotInTheUsersHands)
 {
+    test::writeFileBytes(temp.filePath(QStringLiteral("Zelora.cfg")),
+                         "<config><source quote='bad host'/></config>");
+    settings = std::make_unique<SettingsModel>(temp.path(), reporter);
     PreferencesState s = state();
     s.layerUnavailable = QStringLiteral("Wayland");
     s.environmentQuoteHost = QStringLiteral("env.example");
-    s.quoteSourceText = QStringLiteral("bad host");
-    PreferencesWindow window(s);
+    PreferencesWindow window(*settings, s);
     EXPECT_FALSE(child<QGroupBox>(window, "LayerGroup")->isEnabled());
     EXPECT_EQ(child<QLabel>(window, "LayerUnavailable")->text(), QStringLiteral("Wayland"));
     EXPECT_EQ(child<QRadioButton>(window, "LayerNormal")->accessibleDescription(),
@@ -181,12 +212,12 @@ TEST_F(PreferencesWindowTest, AutostartBoxIsTheFile)
 {
     PreferencesState s = state();
     {
-        PreferencesWindow window(s);
+        PreferencesWindow window(*settings, s);
         child<QCheckBox>(window, "AutostartCheck")->click();
         ASSERT_TRUE(QFile::exists(s.autostartPath));
     }
     {
-        PreferencesWindow window(s); // whoever made the file, the box shows it
+        PreferencesWindow window(*settings, s); // whoever made the file, the box shows it
         QCheckBox *box = child<QCheckBox>(window, "AutostartCheck");
         EXPECT_TRUE(box->isChecked());
         box->click();
@@ -194,7 +225,7 @@ TEST_F(PreferencesWindowTest, AutostartBoxIsTheFile)
     }
     // Where the file cannot be written the box stays as it was and says why.
     s.autostartPath = QStringLiteral("/proc/zelora-cannot/autostart/x.desktop");
-    PreferencesWindow window(s);
+    PreferencesWindow window(*settings, s);
     QCheckBox *box = child<QCheckBox>(window, "AutostartCheck");
     box->click();
     EXPECT_FALSE(box->isChecked());

@@ -215,7 +215,7 @@ TEST(BoardRows, ChosenRowsShowFromTheLastPageAtOnce)
 TEST(BoardRows, OfferTheUsableSymbolsOfAPageOnceEach)
 {
     EXPECT_EQ(offeredSymbols(kPage),
-              (std::vector<std::string> {"EURTRY", "TAMALTIN", "XU100", "AUDTRY", "GLDGR"}));
+              (std::vector<std::string> {"EURTRY", "GLDGR", "TAMALTIN", "AUDTRY", "XU100"}));
     const std::string odd = "var $altinData = [1, {\"alis\":2}, " + record("", "1", "1", "0")
         + record("A\\tB", "1", "1", "0") + record("GBPTRY", "1", "1", "0") + "];";
     EXPECT_EQ(offeredSymbols(odd), std::vector<std::string> {"GBPTRY"});

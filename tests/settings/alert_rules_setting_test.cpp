@@ -2,7 +2,6 @@
 // storing writes.
 #include "settings/alert_rules_setting.h"
 #include "settings/config_reader.h"
-#include "settings/widget_settings.h"
 #include "tests/support/file_bytes.h"
 
 #include <QTemporaryDir>
@@ -103,11 +102,17 @@ protected:
     QString file() const { return temp.filePath(QStringLiteral("Zelora.cfg")); }
     void write(const QByteArray &bytes) const { test::writeFileBytes(file(), bytes); }
     QByteArray read() const { return test::fileBytes(file()); }
+    XmlConfig opened() const
+    {
+        XmlConfig config;
+        config.setRootName(QStringLiteral("config"));
+        EXPECT_TRUE(config.setFilename(file()));
+        return config;
+    }
     // Reads the file, lets `edit` change the list, stores and flushes it.
     template<typename Edit> void storeEdited(Edit edit)
     {
-        XmlConfig config;
-        readSettingsFile(config, temp.path());
+        XmlConfig config = opened();
         std::vector<StoredAlert> alerts = readStoredAlerts(config.document());
         edit(alerts);
         storeAlerts(config, alerts);
@@ -120,12 +125,14 @@ protected:
 const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
                          "  <window top=\"2\" left=\"1\"/>\r\n";
 
-TEST_F(AlertRulesFileTest, StoringRenumbersAndKeepsUnreadableRulesAsRead)
+// Readable rules are numbered into the names no unreadable entry holds; every unreadable entry
+// keeps its name and its bytes, so that what was refused stays refused.
+TEST_F(AlertRulesFileTest, StoringRenumbersReadableRulesAndKeepsUnreadableOnesAsRead)
 {
     write(kHead
           + "  <alerts>\r\n"
             "    <a2 side=\"satis\" above=\"2950.50\" symbol=\"GLDGR\"/>\r\n"
-            "    <a5 side=\"yok\" above=\"1\" symbol=\"USDTRY\" extra=\"&amp;\"/>\r\n"
+            "    <a1 side=\"yok\" above=\"1\" symbol=\"USDTRY\" extra=\"&amp;\"/>\r\n"
             "    <a7 side=\"alis\" below=\"30\" symbol=\"EURTRY\"/>\r\n"
             "  </alerts>\r\n</config>\r\n");
     storeEdited([](std::vector<StoredAlert> &alerts) {
@@ -136,8 +143,8 @@ TEST_F(AlertRulesFileTest, StoringRenumbersAndKeepsUnreadableRulesAsRead)
     EXPECT_EQ(read(),
               kHead
                   + "  <alerts>\r\n"
-                    "    <a1 side=\"satis\" above=\"2950.50\" symbol=\"GLDGR\"/>\r\n"
-                    "    <a2 side=\"yok\" above=\"1\" extra=\"&amp;\" symbol=\"USDTRY\"/>\r\n"
+                    "    <a2 side=\"satis\" above=\"2950.50\" symbol=\"GLDGR\"/>\r\n"
+                    "    <a1 side=\"yok\" above=\"1\" extra=\"&amp;\" symbol=\"USDTRY\"/>\r\n"
                     "    <a3 side=\"alis\" below=\"4875.25\" symbol=\"CEYREKALTIN\"/>\r\n"
                     "  </alerts>\r\n</config>\r\n");
 
@@ -157,6 +164,33 @@ TEST_F(AlertRulesFileTest, StoringRenumbersAndKeepsUnreadableRulesAsRead)
     EXPECT_EQ(read(), kHead + "</config>\r\n");
 }
 
+// An a99, a second a1 and a rule renamed to switch it off survive the edit of the rules beside
+// them, and are still refused at the next read.
+TEST_F(AlertRulesFileTest, AnEditBesideUnreadableEntriesBringsNoneBackToLife)
+{
+    const QByteArray unreadable = "    <a99 side=\"alis\" above=\"1\" symbol=\"USDTRY\"/>\r\n"
+                                  "    <a1 side=\"alis\" above=\"2\" symbol=\"USDTRY\"/>\r\n"
+                                  "    <off3 side=\"alis\" above=\"3\" symbol=\"USDTRY\"/>\r\n";
+    write(kHead + "  <alerts>\r\n    <a4 side=\"satis\" above=\"9\" symbol=\"GLDGR\"/>\r\n"
+          + "    <a1 side=\"satis\" above=\"8\" symbol=\"GLDGR\"/>\r\n" + unreadable
+          + "  </alerts>\r\n</config>\r\n");
+    storeEdited([](std::vector<StoredAlert> &alerts) {
+        ASSERT_EQ(alerts.size(), 5u);
+        alerts.erase(alerts.begin());
+        alerts.push_back(
+            storedAlertFor(AlertRule {"EURTRY", AlertSide::Buy, AlertDirection::AtMost, 7}));
+    });
+    EXPECT_EQ(read(),
+              kHead + "  <alerts>\r\n    <a1 side=\"satis\" above=\"8\" symbol=\"GLDGR\"/>\r\n"
+                  + unreadable + "    <a2 side=\"alis\" below=\"7\" symbol=\"EURTRY\"/>\r\n"
+                  + "  </alerts>\r\n</config>\r\n");
+    const std::vector<StoredAlert> again = readStoredAlerts(opened().document());
+    ASSERT_EQ(again.size(), 5u);
+    EXPECT_EQ(usableAlertRules(again).size(), 2u);
+    for (std::size_t i : {1u, 2u, 3u})
+        EXPECT_FALSE(again[i].rule) << again[i].name.toStdString();
+}
+
 // A user without rules, or one whose list is stored as it was read, keeps the file as it is.
 TEST_F(AlertRulesFileTest, StoringAnUnchangedListLeavesTheFileAlone)
 {
@@ -166,8 +200,7 @@ TEST_F(AlertRulesFileTest, StoringAnUnchangedListLeavesTheFileAlone)
           "    <a2 side=\"x\"/>\r\n  </alerts>\r\n</config>\r\n";
     for (const QByteArray &bytes : {withoutRules, withRules}) {
         write(bytes);
-        XmlConfig config;
-        readSettingsFile(config, temp.path());
+        XmlConfig config = opened();
         const ConfigDocument before = config.document();
         storeAlerts(config, readStoredAlerts(config.document()));
         EXPECT_EQ(config.document(), before);

@@ -1,8 +1,7 @@
-#include "fetch/host_setting.h"
+#include "quote/host_form.h"
 
-#include <arpa/inet.h>
+#include "quote/clean_text.h"
 
-#include <array>
 #include <charconv>
 
 namespace zelora {
@@ -63,6 +62,75 @@ bool isHostNameByte(char c)
         || kOthers.find(c) != std::string_view::npos;
 }
 
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Four decimal numbers from 0 to 255 without leading zeros, as the end of an IPv6 address.
+bool isDottedQuad(std::string_view text)
+{
+    for (int part = 0; part < 4; ++part) {
+        const auto dot = text.find('.');
+        const std::string_view number = text.substr(0, dot);
+        if ((part < 3) == (dot == std::string_view::npos) || number.empty() || number.size() > 3
+            || (number.size() > 1 && number.front() == '0'))
+            return false;
+        int value = 0;
+        for (const char c : number) {
+            if (!isDigit(c))
+                return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value > 255)
+            return false;
+        text.remove_prefix(dot == std::string_view::npos ? text.size() : dot + 1);
+    }
+    return true;
+}
+
+// Eight groups of one to four hex digits, "::" once for a run of zero groups, the last two
+// groups optionally as a dotted quad (RFC 4291 2.2); no zone.
+bool isIpv6Address(std::string_view text)
+{
+    int groups = 0;
+    bool gap = false;
+    if (text.starts_with("::")) {
+        gap = true;
+        text.remove_prefix(2);
+    } else if (text.starts_with(':')) {
+        return false;
+    }
+    while (!text.empty()) {
+        const auto colon = text.find(':');
+        const std::string_view group = text.substr(0, colon);
+        if (colon == std::string_view::npos && group.find('.') != std::string_view::npos) {
+            if (!isDottedQuad(group))
+                return false;
+            groups += 2;
+            break;
+        }
+        if (group.empty() || group.size() > 4)
+            return false;
+        for (const char c : group)
+            if (!isHexDigit(c))
+                return false;
+        ++groups;
+        if (colon == std::string_view::npos)
+            break;
+        text.remove_prefix(colon + 1);
+        if (text.starts_with(':')) {
+            if (gap)
+                return false;
+            gap = true;
+            text.remove_prefix(1);
+        } else if (text.empty()) {
+            return false;
+        }
+    }
+    return gap ? groups <= 7 : groups == 8;
+}
+
 bool isSpaceOrControl(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -86,9 +154,7 @@ Refusal checkHost(std::string_view host)
     if (host.empty())
         return {HostRefusal::HostName, "no host name is given"};
     if (host.front() == '[') {
-        const std::string inner(host.substr(1, host.size() - 2));
-        std::array<unsigned char, 16> address {};
-        if (host.back() != ']' || inet_pton(AF_INET6, inner.c_str(), address.data()) != 1)
+        if (host.size() < 2 || host.back() != ']' || !isIpv6Address(host.substr(1, host.size() - 2)))
             return {HostRefusal::HostName,
                     "'" + std::string(host) + "' is no IPv6 address in brackets"};
         return {};
@@ -131,6 +197,9 @@ HostSettingCheck checkHostSetting(std::string_view text)
         if (isSpaceOrControl(c))
             return refuse(
                 {HostRefusal::SpaceOrControl, "spaces and control characters are not allowed"});
+    if (!isCleanText(text))
+        return refuse({HostRefusal::SpaceOrControl,
+                       "invalid UTF-8, control and format characters are not allowed"});
     HostSetting setting;
     if (const auto separator = text.find(kSchemeSeparator);
         separator != std::string_view::npos && looksLikeScheme(text.substr(0, separator))) {

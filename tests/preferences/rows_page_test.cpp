@@ -1,12 +1,13 @@
 // Choosing the rows: the rows page as a widget, a choice that shows at once and is saved, the rows
 // read back at the next start, and the widest prices drawn inside their columns at 1x and 2x.
-#include "app/rows_page.h"
 #include "app/zelora_form.h"
+#include "preferences/rows_page.h"
+#include "quote/board_rows.h"
 #include "resources/pictures.h"
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
-#include "settings/window_position_store.h"
+#include "settings/settings_model.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_server.h"
 
@@ -32,9 +33,13 @@ QStringList names(const QComboBox &list)
 
 TEST(RowsPage, ListsTheOfferedAndChosenInstrumentsByName)
 {
-    RowsPage page;
-    page.setChoices({"EURTRY", "TAMALTIN", "XU100"}, {"EURTRY", "GBPTRY", "EURTRY"});
-    QSignalSpy chosen(&page, &RowsPage::rowsChosen);
+    QTemporaryDir temp;
+    SettingsReporter reporter;
+    SettingsModel settings(temp.path(), reporter);
+    settings.setRows({"EURTRY", "GBPTRY", "EURTRY"});
+    RowsPage page(settings);
+    page.setOffered({"EURTRY", "TAMALTIN", "XU100"});
+    QSignalSpy chosen(&settings, &SettingsModel::changed);
     for (int row = 0; row < kRowCount; ++row) {
         SCOPED_TRACE(row + 1);
         QComboBox *list = page.rowList(row);
@@ -54,8 +59,7 @@ TEST(RowsPage, ListsTheOfferedAndChosenInstrumentsByName)
     page.show();
     QTest::keyClick(page.rowList(2), Qt::Key_Down);
     ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.at(0).at(0).value<RowSymbols>(),
-              (RowSymbols {"EURTRY", "GBPTRY", "TAMALTIN"}));
+    EXPECT_EQ(settings.rows(), (RowSymbols {"EURTRY", "GBPTRY", "TAMALTIN"}));
 }
 
 const std::string kWidestPage = "<script>var $altinData = ["
@@ -87,7 +91,7 @@ protected:
     {
         auto form = std::make_unique<TZeloraForm>(
             RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            std::make_unique<WindowPositionStore>(directory()));
+            std::make_unique<SettingsModel>(directory(), reporter));
         QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
         form->show();
         EXPECT_TRUE(completed.wait(10000));
@@ -100,6 +104,7 @@ protected:
     }
 
     QTemporaryDir configHome;
+    SettingsReporter reporter;
     test::ScriptedServer server {{test::send(test::notFoundReply())}};
 };
 
@@ -109,12 +114,13 @@ TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
     server.route("/altin/", {test::send(test::okReply(kWidestPage))});
     {
         auto form = shownForm();
-        RowsPage page;
-        bindRowsPage(page, *form);
+        RowsPage page(*form->settings());
+        page.setOffered(offeredSymbols(form->refreshCycle().lastPage()));
         EXPECT_EQ(names(*page.rowList(1)),
                   (QStringList {QStringLiteral("Euro"), QStringLiteral("Dolar"),
-                                QStringLiteral("Tam Altın"), QStringLiteral("Altın")}));
+                                QStringLiteral("Altın"), QStringLiteral("Tam Altın")}));
         page.show();
+        QTest::keyClick(page.rowList(1), Qt::Key_Down);
         QTest::keyClick(page.rowList(1), Qt::Key_Down);
 
         EXPECT_EQ(text(*form, "UsdBuyText")->text(), QStringLiteral("41.234,50"));
@@ -124,12 +130,15 @@ TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
         EXPECT_EQ(picture->picturePath(), QString::fromLatin1(pictures::GoldCoin));
         EXPECT_EQ(picture->accessibleName(), QStringLiteral("Tam Altın"));
         EXPECT_EQ(server.requestCount("/altin/?rand="), 1);
-        EXPECT_TRUE(savedConfig().contains("<board row2=\"TAMALTIN\"/>")) << savedConfig().data();
+        // Generous: the save is due half a second after the choice.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return savedConfig().contains("<board row2=\"TAMALTIN\"/>"); }, 10000))
+            << savedConfig().data();
     }
     // The next start shows the saved rows from the first page on.
     auto again = std::make_unique<TZeloraForm>(
         RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-        std::make_unique<WindowPositionStore>(directory()));
+        std::make_unique<SettingsModel>(directory(), reporter));
     EXPECT_EQ(again->board().rowSymbols(), (RowSymbols {"EURTRY", "TAMALTIN", "GLDGR"}));
     EXPECT_EQ(text(*again, "UsdBuyText")->hint(), QStringLiteral("Tam Altın Alış"));
 }

@@ -1,5 +1,5 @@
 // Alert prices as text: what the user may type, what the file holds, and the Turkish list form.
-#include "settings/alert_price_text.h"
+#include "quote/alert_price_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,12 @@
-#include "settings/window_position_store.h"
+#include "settings/settings_directory.h"
+#include "settings/settings_model.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -51,13 +54,23 @@ QByteArray windowFile(int left, int top)
         + "\"/>\r\n</config>\r\n";
 }
 
-class WindowPositionStoreTest : public testing::Test
+class SettingsModelTest : public testing::Test
 {
 protected:
     // A blank, a percent sign and a non-ASCII letter in the path test the quoting of messages.
     QString directory() const { return temp.filePath(QStringLiteral("my dir%20\u00e7/Zelora")); }
     QString settingsFile() const { return directory() + QStringLiteral("/Zelora.cfg"); }
     QString badFile() const { return settingsFile() + QStringLiteral(".bad"); }
+    std::unique_ptr<SettingsModel> model(const QString &at = {})
+    {
+        return std::make_unique<SettingsModel>(at.isEmpty() ? directory() : at, reporter);
+    }
+    // Saved when the model ends, as at exit: the delayed save has its own test.
+    void keepPosition(QPoint position)
+    {
+        auto store = model();
+        store->setWindowPosition(position);
+    }
 
     void seed(const QByteArray &bytes)
     {
@@ -66,26 +79,27 @@ protected:
     }
 
     QTemporaryDir temp;
+    SettingsReporter reporter;
 };
 
-TEST_F(WindowPositionStoreTest, FirstStartMakesTheDirectoryAndWritesTheFileAtTheFirstFlush)
+
+
+TEST_F(SettingsModelTest, FirstStartMakesTheDirectoryAndWritesTheFileAtTheEnd)
 {
     const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
     const QString configHome = temp.filePath(QStringLiteral("no/such/config"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
     EXPECT_EQ(settingsDirectory(), configHome + QStringLiteral("/Zelora/"));
-
-    testing::internal::CaptureStderr();
-    WindowPositionStore store(settingsDirectory());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(QFileInfo(configHome + QStringLiteral("/Zelora")).isDir());
-    EXPECT_EQ(store.filePath(), configHome + QStringLiteral("/Zelora/Zelora.cfg"));
-    EXPECT_FALSE(QFileInfo::exists(store.filePath()));
-    EXPECT_EQ(store.savedPosition(), std::nullopt);
-
-    store.SaveWindowPosition(QPoint(100, 200));
-    EXPECT_TRUE(store.FlushSettings());
-    EXPECT_EQ(readBytes(store.filePath()), windowFile(100, 200));
+    {
+        auto store = model(settingsDirectory());
+        EXPECT_TRUE(QFileInfo(configHome + QStringLiteral("/Zelora")).isDir());
+        EXPECT_EQ(store->filePath(), configHome + QStringLiteral("/Zelora/Zelora.cfg"));
+        EXPECT_FALSE(QFileInfo::exists(store->filePath()));
+        EXPECT_EQ(store->windowPosition(), std::nullopt);
+        store->setWindowPosition(QPoint(100, 200));
+    }
+    EXPECT_EQ(reporter.text(), "");
+    EXPECT_EQ(readBytes(configHome + QStringLiteral("/Zelora/Zelora.cfg")), windowFile(100, 200));
     EXPECT_EQ(QDir(configHome + QStringLiteral("/Zelora"))
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList {"Zelora.cfg"});
@@ -96,24 +110,39 @@ TEST_F(WindowPositionStoreTest, FirstStartMakesTheDirectoryAndWritesTheFileAtThe
         qputenv("XDG_CONFIG_HOME", previous);
 }
 
-TEST_F(WindowPositionStoreTest, ReopensAtTheSavedPosition)
+TEST_F(SettingsModelTest, ReopensAtTheSavedPosition)
 {
     constexpr int minimum = std::numeric_limits<int>::min();
     const QPoint points[]
         = {{100, 200}, {-300, -20}, {0, 0}, {minimum, minimum}, {2147483646, 2147483647}};
     for (const QPoint point : points) {
         SCOPED_TRACE(testing::Message() << point.x() << "," << point.y());
-        {
-            WindowPositionStore store(directory());
-            store.SaveWindowPosition(point);
-            ASSERT_TRUE(store.FlushSettings());
-        }
+        keepPosition(point);
         EXPECT_EQ(readBytes(settingsFile()), windowFile(point.x(), point.y()));
-        EXPECT_EQ(WindowPositionStore(directory()).savedPosition(), point);
+        EXPECT_EQ(model()->windowPosition(), point);
     }
 }
 
-TEST_F(WindowPositionStoreTest, ReadsTheSeedFiles)
+// A burst of changes is one write, a moment after the last; nothing is written on the way.
+TEST_F(SettingsModelTest, SavesItselfOnceAfterABurstOfChanges)
+{
+    auto store = model();
+    QSignalSpy changed(store.get(), &SettingsModel::changed);
+    for (int x = 0; x < 20; ++x)
+        store->setWindowPosition(QPoint(x, 7));
+    store->setOpacity(60);
+    store->setOpacity(60); // what applies already: no change
+    EXPECT_EQ(changed.count(), 21);
+    EXPECT_EQ(changed.last().at(0).value<QList<Setting>>(), QList<Setting> {Setting::Opacity});
+    EXPECT_FALSE(QFileInfo::exists(settingsFile())) << "saved before the burst has settled";
+    // Generous: the save is due after half a second; a busy machine may take longer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(settingsFile()); }, 10000));
+    EXPECT_TRUE(readBytes(settingsFile()).contains("<window top=\"7\" left=\"19\"/>"));
+    EXPECT_TRUE(readBytes(settingsFile()).contains("<look opacity=\"60\"/>"));
+    EXPECT_FALSE(store->hasPendingChanges());
+}
+
+TEST_F(SettingsModelTest, ReadsTheSeedFiles)
 {
     const struct
     {
@@ -127,14 +156,12 @@ TEST_F(WindowPositionStoreTest, ReadsTheSeedFiles)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         seed(fixture(c.file));
-        testing::internal::CaptureStderr();
-        const WindowPositionStore store(directory());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(store.savedPosition(), c.position);
+        EXPECT_EQ(model()->windowPosition(), c.position);
+        EXPECT_EQ(reporter.text(), "");
     }
 }
 
-TEST_F(WindowPositionStoreTest, IntegerFormsOfTheLeftEdge)
+TEST_F(SettingsModelTest, IntegerFormsOfTheLeftEdge)
 {
     const struct
     {
@@ -149,17 +176,19 @@ TEST_F(WindowPositionStoreTest, IntegerFormsOfTheLeftEdge)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.left);
         seed(QByteArray("<config><window top='7' left='") + c.left + "'/></config>");
-        EXPECT_EQ(WindowPositionStore(directory()).savedPosition(), c.position);
+        EXPECT_EQ(SettingsModel(directory(), reporter, SettingsModel::Access::ReadOnly)
+                      .windowPosition(),
+                  c.position);
     }
 }
 
-TEST_F(WindowPositionStoreTest, TopThatIsNotAnIntegerCountsAsZero)
+TEST_F(SettingsModelTest, TopThatIsNotAnIntegerCountsAsZero)
 {
     seed("<config><window top='high' left='5'/></config>");
-    EXPECT_EQ(WindowPositionStore(directory()).savedPosition(), QPoint(5, 0));
+    EXPECT_EQ(model()->windowPosition(), QPoint(5, 0));
 }
 
-TEST_F(WindowPositionStoreTest, UnreadableFileIsReportedKeptAsBadAndReplacedAtTheFirstFlush)
+TEST_F(SettingsModelTest, UnreadableFileIsReportedKeptAsBadAndReplacedAtTheFirstSave)
 {
     const QString uri = QString::fromLatin1(QUrl::fromLocalFile(settingsFile()).toEncoded());
     const struct
@@ -179,77 +208,70 @@ TEST_F(WindowPositionStoreTest, UnreadableFileIsReportedKeptAsBadAndReplacedAtTh
         SCOPED_TRACE(c.name);
         QFile::remove(badFile());
         seed(c.bytes);
-        testing::internal::CaptureStderr();
-        WindowPositionStore store(directory());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message.toStdString() + "\n");
-        EXPECT_EQ(store.lastError(), c.message);
-        EXPECT_EQ(store.savedPosition(), std::nullopt);
-        EXPECT_FALSE(QFileInfo::exists(badFile())) << "nothing moves before the first flush";
-
-        store.SaveWindowPosition(QPoint(3, 4));
-        EXPECT_TRUE(store.FlushSettings());
+        SettingsReporter told;
+        {
+            SettingsModel store(directory(), told);
+            EXPECT_EQ(told.lines(), QStringList {c.message});
+            EXPECT_EQ(store.lastError(), c.message);
+            EXPECT_EQ(store.windowPosition(), std::nullopt);
+            EXPECT_FALSE(QFileInfo::exists(badFile())) << "nothing moves before the first save";
+            store.setWindowPosition(QPoint(3, 4));
+        }
         EXPECT_EQ(readBytes(badFile()), c.bytes);
         EXPECT_EQ(readBytes(settingsFile()), windowFile(3, 4));
 
-        // The next flush must leave the kept file alone.
-        store.SaveWindowPosition(QPoint(5, 6));
-        EXPECT_TRUE(store.FlushSettings());
+        // The next run must leave the kept file alone.
+        keepPosition(QPoint(5, 6));
         EXPECT_EQ(readBytes(badFile()), c.bytes);
         EXPECT_EQ(readBytes(settingsFile()), windowFile(5, 6));
     }
 }
 
-TEST_F(WindowPositionStoreTest, SettingsFileThatIsADirectoryIsMovedAside)
+// Every unreadable file is kept: a second one goes beside the first, never over it.
+TEST_F(SettingsModelTest, UnreadableFilesAreKeptUnderNumberedNames)
+{
+    const QByteArray kept[] = {"<config>1", "<other/>", "<config>3"};
+    ASSERT_TRUE(QDir().mkpath(badFile() + QStringLiteral(".1/occupied")));
+    for (const QByteArray &bytes : kept) {
+        seed(bytes);
+        keepPosition(QPoint(1, 2));
+    }
+    EXPECT_EQ(readBytes(badFile()), kept[0]);
+    EXPECT_TRUE(QFileInfo(badFile() + QStringLiteral(".1/occupied")).isDir());
+    EXPECT_EQ(readBytes(badFile() + QStringLiteral(".2")), kept[1]);
+    EXPECT_EQ(readBytes(badFile() + QStringLiteral(".3")), kept[2]);
+    EXPECT_EQ(readBytes(settingsFile()), windowFile(1, 2));
+}
+
+TEST_F(SettingsModelTest, SettingsFileThatIsADirectoryIsMovedAside)
 {
     ASSERT_TRUE(QDir().mkpath(settingsFile() + QStringLiteral("/inside")));
-    testing::internal::CaptureStderr();
-    WindowPositionStore store(directory());
-    const std::string message
-        = "Unable to read file \"" + settingsFile().toStdString() + "\": not a regular file";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
-    store.SaveWindowPosition(QPoint(1, 2));
-    EXPECT_TRUE(store.FlushSettings());
+    keepPosition(QPoint(1, 2));
+    EXPECT_EQ(reporter.lines(),
+              QStringList {"Unable to read file \"" + settingsFile() + "\": not a regular file"});
     EXPECT_TRUE(QFileInfo(badFile() + QStringLiteral("/inside")).isDir());
     EXPECT_EQ(readBytes(settingsFile()), windowFile(1, 2));
 }
 
-TEST_F(WindowPositionStoreTest, UnreadableFileStaysWholeWhenItCannotBeKept)
-{
-    seed(fixture("malformed.cfg"));
-    ASSERT_TRUE(QDir().mkpath(badFile() + QStringLiteral("/occupied")));
-    testing::internal::CaptureStderr();
-    WindowPositionStore store(directory());
-    testing::internal::GetCapturedStderr();
-    store.SaveWindowPosition(QPoint(1, 2));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.FlushSettings());
-    const QString message = "Unable to create file \"" + badFile() + "\"";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), message.toStdString() + "\n");
-    EXPECT_EQ(store.lastError(), message);
-    EXPECT_EQ(readBytes(settingsFile()), fixture("malformed.cfg"));
-}
-
-TEST_F(WindowPositionStoreTest, DirectoryThatCannotBeMadeFailsAtFlush)
+TEST_F(SettingsModelTest, DirectoryThatCannotBeMadeFailsAtTheSaveAndIsToldOnce)
 {
     writeBytes(temp.filePath(QStringLiteral("plain")), "not a directory");
     const QString blocked = temp.filePath(QStringLiteral("plain/Zelora"));
-    testing::internal::CaptureStderr();
-    WindowPositionStore store(blocked);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(store.savedPosition(), std::nullopt);
-
-    store.SaveWindowPosition(QPoint(1, 2));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.FlushSettings());
     const QString message = "Unable to create file \"" + blocked + "/Zelora.cfg\"";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), message.toStdString() + "\n");
-    EXPECT_EQ(store.lastError(), message);
+    {
+        auto store = model(blocked);
+        EXPECT_EQ(reporter.text(), "");
+        EXPECT_EQ(store->windowPosition(), std::nullopt);
+        store->setWindowPosition(QPoint(1, 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reporter.lines().isEmpty(); }, 10000));
+        EXPECT_EQ(store->lastError(), message);
+        // Still pending: the next change tries again, and so does the end; the fault is told once.
+        EXPECT_TRUE(store->hasPendingChanges());
+        store->setWindowPosition(QPoint(3, 4));
+        QTest::qWait(3 * SettingsModel::kSaveDelayMs);
+    }
+    EXPECT_EQ(reporter.lines(), QStringList {message});
     EXPECT_EQ(readBytes(temp.filePath(QStringLiteral("plain"))), "not a directory");
-
-    // Still pending: a later flush tries again.
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.FlushSettings());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), message.toStdString() + "\n");
 }
 
 // Makes a directory unwritable for as long as it lives: by its mode for an ordinary user, by a
@@ -285,42 +307,49 @@ private:
     bool m_mounted = false;
 };
 
-TEST_F(WindowPositionStoreTest, ReadOnlyDirectoryKeepsTheOldFileWhole)
+TEST_F(SettingsModelTest, ReadOnlyDirectoryKeepsTheOldFileWhole)
 {
     seed(windowFile(10, 20));
     const ReadOnlyDirectory readOnly(directory());
     if (!readOnly.holds())
         GTEST_SKIP() << "cannot make a read-only directory here: running as root without the "
                         "right to mount (CAP_SYS_ADMIN)";
-    WindowPositionStore store(directory());
-    store.SaveWindowPosition(QPoint(30, 40));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.FlushSettings());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Unable to create file \"" + settingsFile().toStdString() + "\"\n");
+    keepPosition(QPoint(30, 40));
+    EXPECT_EQ(reporter.lines(),
+              QStringList {"Unable to create file \"" + settingsFile() + "\""});
     EXPECT_EQ(readBytes(settingsFile()), windowFile(10, 20));
 }
 
-TEST_F(WindowPositionStoreTest, FlushWritesAgainOnlyAfterARealChange)
+TEST_F(SettingsModelTest, TheFirstSaveOfARunWritesAndLaterOnesOnlyAfterARealChange)
 {
     seed("<?xml version=\"1.0\"?>\n<config>\n<window left=\"100\" top=\"200\"/>\n</config>\n");
-    WindowPositionStore store(directory());
-    EXPECT_TRUE(store.FlushSettings()) << "the first flush of a run writes even without a change";
-    EXPECT_EQ(readBytes(settingsFile()), windowFile(100, 200));
+    keepPosition(QPoint(100, 200));
+    EXPECT_EQ(readBytes(settingsFile()), windowFile(100, 200)) << "the first save of a run writes";
 
-    // The session ends: saved and flushed with the window where it was.
-    store.SaveWindowPosition(QPoint(100, 200));
+    auto store = model();
     ASSERT_TRUE(QFile::remove(settingsFile()));
-    EXPECT_TRUE(store.FlushSettings());
+    store->setWindowPosition(QPoint(100, 200));
+    QTest::qWait(3 * SettingsModel::kSaveDelayMs);
     EXPECT_FALSE(QFileInfo::exists(settingsFile())) << "an equal value is no change";
 
-    // Then the window closes after a move.
-    store.SaveWindowPosition(QPoint(100, 201));
-    EXPECT_TRUE(store.FlushSettings());
+    store->setWindowPosition(QPoint(100, 201));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(settingsFile()); }, 10000));
     EXPECT_EQ(readBytes(settingsFile()), windowFile(100, 201));
-    ASSERT_TRUE(QFile::remove(settingsFile()));
-    EXPECT_TRUE(store.FlushSettings());
-    EXPECT_FALSE(QFileInfo::exists(settingsFile()));
+}
+
+// What a file of this program holds comes back byte for byte after a run that changed nothing.
+TEST_F(SettingsModelTest, AFileOfThisProgramStaysByteForByte)
+{
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+                             "  <board row2=\"TAMALTIN\"/>\r\n  <look opacity=\"70\"/>\r\n"
+                             "  <source quote=\"http://q.example:81\"/>\r\n"
+                             "  <window top=\"2\" left=\"1\" layer=\"above\"/>\r\n"
+                             "  <alerts>\r\n    <a1 side=\"satis\" above=\"2950.5\" symbol=\"GLDGR\"/>\r\n"
+                             "    <a99 side=\"alis\" below=\"1\" symbol=\"USDTRY\"/>\r\n"
+                             "  </alerts>\r\n</config>\r\n";
+    seed(bytes);
+    keepPosition(QPoint(1, 2));
+    EXPECT_EQ(readBytes(settingsFile()), bytes);
 }
 
 } // namespace

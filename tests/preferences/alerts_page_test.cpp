@@ -1,9 +1,9 @@
 // Alert rules in the window: the rules the settings file gives it at start-up, and the "Alarmlar"
 // page that lists them as sentences and adds, edits and removes them, saved at once.
-#include "app/alerts_page.h"
 #include "app/zelora_form.h"
+#include "preferences/alerts_page.h"
 #include "preferences/preferences_window.h"
-#include "settings/window_position_store.h"
+#include "settings/settings_model.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_server.h"
 
@@ -40,10 +40,11 @@ protected:
     {
         return std::make_unique<TZeloraForm>(
             RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            withSettings ? std::make_unique<WindowPositionStore>(directory()) : nullptr);
+            withSettings ? std::make_unique<SettingsModel>(directory(), reporter) : nullptr);
     }
 
     QTemporaryDir configHome;
+    SettingsReporter reporter;
     test::ScriptedServer server {{test::send(test::notFoundReply())}};
 };
 
@@ -60,27 +61,25 @@ const QByteArray kRulesFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<co
 TEST_F(AlertRulesFormTest, StartUpPassesTheUsableRulesAndTellsTheOthersOnce)
 {
     writeConfig(kRulesFile);
-    testing::internal::CaptureStderr();
     auto form = makeForm();
-    const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(form->alertRules(),
               (std::vector<AlertRule> {
                   {"GLDGR", AlertSide::Sell, AlertDirection::AtLeast, 2950.5},
                   {"USDTRY", AlertSide::Buy, AlertDirection::AtMost, 34.25},
               }));
-    EXPECT_EQ(told,
-              "zelora: alert rule alerts/a2 (side=\"alis\" above=\"abc\" symbol=\"USDTRY\") in "
-              "the settings file cannot be used (the price is not a decimal number above zero); "
-              "it is ignored\n");
+    EXPECT_EQ(reporter.lines(),
+              QStringList {
+                  "zelora: alert rule alerts/a2 (side=\"alis\" above=\"abc\" symbol=\"USDTRY\") in "
+                  "the settings file cannot be used (the price is not a decimal number above zero); "
+                  "it is ignored"});
     form.reset();
     const qsizetype from = kRulesFile.indexOf("  <alerts>");
     const QByteArray alerts = kRulesFile.mid(from, kRulesFile.indexOf("</config>") - from);
     EXPECT_TRUE(savedConfig().contains(alerts)) << savedConfig().toStdString();
 
     // A window without a settings file (a snapshot's) reads no rules.
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(makeForm(false)->alertRules().empty());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(reporter.lines().size(), 1);
 }
 
 StoredAlert unreadable(QList<ConfigAttribute> attributes, AlertRefusal refusal)
@@ -131,18 +130,34 @@ AlertEditor *fillEditor(AlertsPage &page, QPushButton *opener, const QString &in
     return page.editor();
 }
 
-TEST(AlertsPage, ListsEachRuleAsASentenceAndTheUnreadableOnesAsSuch)
+// The page over a settings model of its own, holding `alerts` from the start.
+class AlertsPageTest : public testing::Test
 {
-    AlertsPage page;
-    page.setAlerts({storedAlertFor(kGold), storedAlertFor(kDollar),
-                    unreadable({{QStringLiteral("side"), QStringLiteral("x")}}, AlertRefusal::Side),
-                    storedAlertFor({"XU100", AlertSide::Buy, AlertDirection::AtLeast, 10500})});
+protected:
+    SettingsModel &settingsWith(const std::vector<StoredAlert> &alerts)
+    {
+        settings = std::make_unique<SettingsModel>(temp.path(), reporter);
+        settings->setAlerts(alerts);
+        return *settings;
+    }
+
+    QTemporaryDir temp;
+    SettingsReporter reporter;
+    std::unique_ptr<SettingsModel> settings;
+};
+
+TEST_F(AlertsPageTest, ListsEachRuleAsASentenceAndTheUnreadableOnesAsSuch)
+{
+    AlertsPage page(settingsWith(
+        {storedAlertFor(kGold), storedAlertFor(kDollar),
+         unreadable({{QStringLiteral("side"), QStringLiteral("x")}}, AlertRefusal::Side),
+         storedAlertFor({"XU100", AlertSide::Buy, AlertDirection::AtLeast, 10500})}));
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const QStringList sentences = {
         QStringLiteral("Altın satış en az 2.950,50 TL"),
         QStringLiteral("Dolar alış en çok 34,1250 TL"),
-        QStringLiteral("Okunamayan alarm (alış mı satış mı belli değil): side=\"x\""),
+        QStringLiteral("Okunamayan alarm (sembol kullanılamıyor): side=\"x\""),
         QStringLiteral("XU100 alış en az 10.500,00 TL"),
     };
     EXPECT_EQ(itemTexts(*page.list()), sentences);
@@ -155,21 +170,20 @@ TEST(AlertsPage, ListsEachRuleAsASentenceAndTheUnreadableOnesAsSuch)
     EXPECT_TRUE(page.editButton()->isEnabled());
     EXPECT_TRUE(page.removeButton()->isEnabled());
 
-    page.setAlerts(std::vector<StoredAlert>(kMaxAlertRules, storedAlertFor(kGold)));
-    EXPECT_FALSE(page.addButton()->isEnabled()) << "twenty rules are the most";
-    EXPECT_FALSE(page.editButton()->isEnabled());
+    AlertsPage full(settingsWith(std::vector<StoredAlert>(kMaxAlertRules, storedAlertFor(kGold))));
+    EXPECT_FALSE(full.addButton()->isEnabled()) << "twenty rules are the most";
+    EXPECT_FALSE(full.editButton()->isEnabled());
 }
 
 // Adding, refusing a price beside its field, editing an unreadable rule and removing: each
-// change sends the whole list at once.
-TEST(AlertsPage, AddsEditsAndRemovesRules)
+// change reaches the settings at once.
+TEST_F(AlertsPageTest, AddsEditsAndRemovesRules)
 {
-    AlertsPage page;
-    page.setAlerts({unreadable({{QStringLiteral("side"), QStringLiteral("alis")},
-                                {QStringLiteral("above"), QStringLiteral("abc")},
-                                {QStringLiteral("symbol"), QStringLiteral("CEYREKALTIN")}},
-                               AlertRefusal::Price)});
-    QSignalSpy changed(&page, &AlertsPage::alertsChanged);
+    AlertsPage page(settingsWith({unreadable({{QStringLiteral("side"), QStringLiteral("alis")},
+                                              {QStringLiteral("above"), QStringLiteral("abc")},
+                                              {QStringLiteral("symbol"), QStringLiteral("CEYREKALTIN")}},
+                                             AlertRefusal::Price)}));
+    QSignalSpy changed(settings.get(), &SettingsModel::changed);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
 
@@ -188,6 +202,7 @@ TEST(AlertsPage, AddsEditsAndRemovesRules)
     EXPECT_EQ(page.editor(), nullptr);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(usableAlertRules(page.alerts()), std::vector<AlertRule> {kGold});
+    EXPECT_EQ(usableAlertRules(settings->alerts()), std::vector<AlertRule> {kGold});
     EXPECT_EQ(page.list()->selectedItems(), QList {page.list()->item(1)})
         << "the new rule is selected";
 
@@ -231,14 +246,12 @@ TEST(AlertsPage, AddsEditsAndRemovesRules)
         << "the next rule is selected";
 }
 
-// Through the settings window: the page is a tab, and each change reaches the file and the
-// window's rules at once.
+// Through the settings window: the page is a tab, and each change reaches the window's rules at
+// once and the file a moment later.
 TEST_F(AlertRulesFormTest, ThePageSavesEachChangeAndPassesTheUsableRules)
 {
     writeConfig(kRulesFile);
-    testing::internal::CaptureStderr();
     auto form = makeForm();
-    testing::internal::GetCapturedStderr();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->SettingsMenuItemClick();
@@ -255,11 +268,16 @@ TEST_F(AlertRulesFormTest, ThePageSavesEachChangeAndPassesTheUsableRules)
     page->list()->setCurrentRow(0);
     page->removeButton()->click();
     EXPECT_EQ(form->alertRules(), (std::vector<AlertRule> {kDollar34}));
+    // The unreadable a2 keeps its name; the readable rule takes the first one left free.
     const QByteArray afterRemoval = "  <alerts>\r\n"
-                                    "    <a1 side=\"alis\" above=\"abc\" symbol=\"USDTRY\"/>\r\n"
-                                    "    <a2 side=\"alis\" below=\"34.25\" symbol=\"USDTRY\"/>\r\n"
+                                    "    <a2 side=\"alis\" above=\"abc\" symbol=\"USDTRY\"/>\r\n"
+                                    "    <a1 side=\"alis\" below=\"34.25\" symbol=\"USDTRY\"/>\r\n"
                                     "  </alerts>\r\n";
-    EXPECT_TRUE(savedConfig().contains(afterRemoval)) << savedConfig().toStdString();
+    // Generous: the save is due half a second after the change.
+    const auto savedWith = [this](const QByteArray &part) {
+        return QTest::qWaitFor([&] { return savedConfig().contains(part); }, 10000);
+    };
+    EXPECT_TRUE(savedWith(afterRemoval)) << savedConfig().toStdString();
 
     ASSERT_EQ(fillEditor(*page, page->addButton(), QStringLiteral("Dolar"), 0, 1,
                          QStringLiteral("2950.5")),
@@ -267,8 +285,7 @@ TEST_F(AlertRulesFormTest, ThePageSavesEachChangeAndPassesTheUsableRules)
     EXPECT_EQ(form->alertRules(),
               (std::vector<AlertRule> {
                   kDollar34, {"USDTRY", AlertSide::Buy, AlertDirection::AtMost, 2950.5}}));
-    EXPECT_TRUE(
-        savedConfig().contains("    <a3 side=\"alis\" below=\"2950.5\" symbol=\"USDTRY\"/>\r\n"))
+    EXPECT_TRUE(savedWith("    <a3 side=\"alis\" below=\"2950.5\" symbol=\"USDTRY\"/>\r\n"))
         << savedConfig().toStdString();
 
     // Removing every rule leaves the file as it would be without them.
@@ -277,7 +294,8 @@ TEST_F(AlertRulesFormTest, ThePageSavesEachChangeAndPassesTheUsableRules)
         page->removeButton()->click();
     }
     EXPECT_TRUE(form->alertRules().empty());
-    EXPECT_FALSE(savedConfig().contains("alerts")) << savedConfig().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !savedConfig().contains("alerts"); }, 10000))
+        << savedConfig().toStdString();
 }
 
 } // namespace

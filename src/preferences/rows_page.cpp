@@ -1,8 +1,7 @@
-#include "app/rows_page.h"
+#include "preferences/rows_page.h"
 
-#include "app/zelora_form.h"
-#include "quote/board_rows.h"
 #include "quote/instrument_names.h"
+#include "settings/settings_model.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,8 +19,9 @@ QString fromUtf8(const std::string &text)
 
 } // namespace
 
-RowsPage::RowsPage(QWidget *parent)
+RowsPage::RowsPage(SettingsModel &settings, QWidget *parent)
     : QWidget(parent)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("RowsPage"));
     auto *layout = new QFormLayout(this);
@@ -31,14 +31,23 @@ RowsPage::RowsPage(QWidget *parent)
         auto *label = new QLabel(QStringLiteral("&%1. satır").arg(row + 1), this);
         label->setBuddy(list);
         layout->addRow(label, list);
-        connect(list, &QComboBox::activated, this, [this] { emit rowsChosen(rows()); });
+        connect(list, &QComboBox::activated, this, [this] { m_settings.setRows(rows()); });
         m_lists[size_t(row)] = list;
     }
+    connect(&m_settings, &SettingsModel::changed, this, &RowsPage::settingsChanged);
+    fillLists();
 }
 
-void RowsPage::setChoices(const std::vector<std::string> &offered, const RowSymbols &current)
+void RowsPage::setOffered(const std::vector<std::string> &offered)
 {
-    std::vector<std::string> symbols = offered;
+    m_offered = offered;
+    fillLists();
+}
+
+void RowsPage::fillLists()
+{
+    const RowSymbols current = m_settings.rows();
+    std::vector<std::string> symbols = m_offered;
     for (const std::string &chosen : current) {
         if (std::find(symbols.begin(), symbols.end(), chosen) == symbols.end())
             symbols.push_back(chosen);
@@ -53,19 +62,21 @@ void RowsPage::setChoices(const std::vector<std::string> &offered, const RowSymb
     }
 }
 
+// A row chosen elsewhere, or one the lists do not hold yet.
+void RowsPage::settingsChanged(const QList<Setting> &what)
+{
+    const bool rowsChanged = what.contains(Setting::Row1) || what.contains(Setting::Row2)
+        || what.contains(Setting::Row3);
+    if (rowsChanged && rows() != m_settings.rows())
+        fillLists();
+}
+
 RowSymbols RowsPage::rows() const
 {
     RowSymbols rows;
     for (int row = 0; row < kRowCount; ++row)
         rows[size_t(row)] = m_lists[size_t(row)]->currentData().toString().toStdString();
     return rows;
-}
-
-void bindRowsPage(RowsPage &page, TZeloraForm &form)
-{
-    page.setChoices(offeredSymbols(form.refreshCycle().lastPage()), form.board().rowSymbols());
-    QObject::connect(&page, &RowsPage::rowsChosen, &form,
-                     [&form](const RowSymbols &rows) { form.chooseRows(rows); });
 }
 
 } // namespace zelora

@@ -1,4 +1,4 @@
-#include "settings/alert_price_text.h"
+#include "quote/alert_price_text.h"
 
 #include <algorithm>
 #include <array>

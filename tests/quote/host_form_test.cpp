@@ -1,6 +1,6 @@
 // Host settings with and without a scheme: what is accepted, what is refused and why, and the URLs
 // and Host lines that follow from them.
-#include "fetch/host_setting.h"
+#include "quote/host_form.h"
 #include "fetch/http_request.h"
 
 #include "tests/support/request_bytes.h"
@@ -31,6 +31,9 @@ TEST(HostSetting, AcceptsHostAndPortWithOrWithoutAScheme)
         {"HTTPS://Quotes.Example:65535", HostScheme::Https, "Quotes.Example:65535",
          "https://Quotes.Example:65535"},
         {"https://[2001:db8::1]", HostScheme::Https, "[2001:db8::1]", "https://[2001:db8::1]"},
+        {"[::ffff:192.0.2.1]", HostScheme::Unnamed, "[::ffff:192.0.2.1]", "[::ffff:192.0.2.1]"},
+        {"[1:2:3:4:5:6:7:8]:80", HostScheme::Unnamed, "[1:2:3:4:5:6:7:8]:80", "[1:2:3:4:5:6:7:8]:80"},
+        {"[fe80::]", HostScheme::Unnamed, "[fe80::]", "[fe80::]"},
         {"xn--dviz-ooa.example", HostScheme::Unnamed, "xn--dviz-ooa.example",
          "xn--dviz-ooa.example"},
         {"döviz.example", HostScheme::Unnamed, "döviz.example", "döviz.example"},
@@ -73,6 +76,12 @@ TEST(HostSetting, RefusesEverythingElseWithTheReason)
         {"::1", "brackets"},
         {"[::1", "IPv6"},
         {"[not-an-address]:80", "IPv6"},
+        {"[1::2::3]", "IPv6"},
+        {"[1:2:3:4:5:6:7:8:9]", "IPv6"},
+        {"[::12345]", "IPv6"},
+        {"[::ffff:1.2.3.04]", "IPv6"},
+        {"[::ffff:1.2.256.4]", "IPv6"},
+        {"[]", "IPv6"},
         {"quotes\\example", "character '\\'"},
         {"<quotes.example>", "character '<'"},
     };

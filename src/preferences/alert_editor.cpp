@@ -1,17 +1,14 @@
-#include "app/alerts_page.h"
+#include "preferences/alert_editor.h"
 
-#include "app/zelora_form.h"
+#include "quote/alert_price_text.h"
 #include "quote/board_rows.h"
 #include "quote/instrument_names.h"
-#include "settings/alert_price_text.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,23 +49,6 @@ QLabel *messageLabel(const QString &objectName, QWidget *parent)
 }
 
 } // namespace
-
-QString alertSentence(const AlertRule &rule)
-{
-    return fromUtf8(instrumentName(rule.symbol))
-        + (rule.side == AlertSide::Buy ? u" alış"_s : u" satış"_s)
-        + (rule.direction == AlertDirection::AtLeast ? u" en az "_s : u" en çok "_s)
-        + priceText(rule) + u" TL"_s;
-}
-
-QString unreadableAlertSentence(const StoredAlert &alert)
-{
-    QStringList parts;
-    for (const ConfigAttribute &a : alert.attributes)
-        parts << a.name + u"=\""_s + a.value + u'"';
-    return u"Okunamayan alarm ("_s + alertRefusalText(alert.refusal) + u"): "_s
-        + (parts.isEmpty() ? u"boş"_s : parts.join(u' '));
-}
 
 AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
     : QDialog(parent)
@@ -187,126 +167,6 @@ void AlertEditor::trySave()
     m_rule = AlertRule {symbol.toStdString(), AlertSide(m_side->currentData().toInt()),
                         AlertDirection(m_direction->currentData().toInt()), *price};
     accept();
-}
-
-AlertsPage::AlertsPage(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(u"AlertsPage"_s);
-    auto *label = new QLabel(u"&Alarmlar"_s, this);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(u"AlertList"_s);
-    m_list->setAccessibleName(u"Alarmlar"_s);
-    // An unreadable rule quotes the file and runs long: it wraps rather than scrolls sideways.
-    m_list->setWordWrap(true);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    label->setBuddy(m_list);
-    m_add = new QPushButton(u"&Ekle"_s, this);
-    m_add->setObjectName(u"AddAlertButton"_s);
-    m_edit = new QPushButton(u"&Düzenle"_s, this);
-    m_edit->setObjectName(u"EditAlertButton"_s);
-    m_remove = new QPushButton(u"&Sil"_s, this);
-    m_remove->setObjectName(u"RemoveAlertButton"_s);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_add);
-    buttons->addWidget(m_edit);
-    buttons->addWidget(m_remove);
-    buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_list);
-    layout->addLayout(buttons);
-
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &AlertsPage::updateButtons);
-    connect(m_list, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { openEditor(std::size_t(m_list->row(item))); });
-    connect(m_add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
-    connect(m_edit, &QPushButton::clicked, this, [this] {
-        if (selectedRow() >= 0)
-            openEditor(std::size_t(selectedRow()));
-    });
-    connect(m_remove, &QPushButton::clicked, this, &AlertsPage::removeSelected);
-    updateButtons();
-}
-
-void AlertsPage::setAlerts(std::vector<StoredAlert> alerts)
-{
-    m_alerts = std::move(alerts);
-    fillList(-1);
-}
-
-void AlertsPage::fillList(int selected)
-{
-    const QSignalBlocker quiet(m_list);
-    m_list->clear();
-    for (const StoredAlert &alert : m_alerts) {
-        auto *item = new QListWidgetItem(
-            alert.rule ? alertSentence(*alert.rule) : unreadableAlertSentence(alert), m_list);
-        item->setData(Qt::AccessibleTextRole, item->text());
-    }
-    if (selected >= 0)
-        m_list->setCurrentRow(selected);
-    updateButtons();
-}
-
-int AlertsPage::selectedRow() const
-{
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
-    return selected.isEmpty() ? -1 : m_list->row(selected.first());
-}
-
-// A list that takes the focus gets a current row without a selection: only a selection counts.
-void AlertsPage::updateButtons()
-{
-    const bool selected = selectedRow() >= 0;
-    m_edit->setEnabled(selected);
-    m_remove->setEnabled(selected);
-    m_add->setEnabled(m_alerts.size() < kMaxAlertRules);
-}
-
-void AlertsPage::openEditor(std::optional<std::size_t> index)
-{
-    if (m_editor || (index && *index >= m_alerts.size())
-        || (!index && m_alerts.size() >= kMaxAlertRules))
-        return;
-    auto *editor = new AlertEditor(index ? &m_alerts[*index] : nullptr, this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    m_editor = editor;
-    connect(editor, &QDialog::finished, this, [this, editor, index](int result) {
-        // The dialog is deleted later; from now on the page has no editor open.
-        m_editor.clear();
-        if (result != QDialog::Accepted || !editor->rule())
-            return;
-        const StoredAlert stored = storedAlertFor(*editor->rule());
-        std::size_t at = m_alerts.size();
-        if (index)
-            m_alerts[at = *index] = stored;
-        else
-            m_alerts.push_back(stored);
-        fillList(int(at));
-        emit alertsChanged(m_alerts);
-    });
-    editor->open();
-}
-
-void AlertsPage::removeSelected()
-{
-    const int row = selectedRow();
-    if (row < 0 || std::size_t(row) >= m_alerts.size())
-        return;
-    m_alerts.erase(m_alerts.begin() + row);
-    fillList(std::min(row, int(m_alerts.size()) - 1));
-    emit alertsChanged(m_alerts);
-}
-
-void bindAlertsPage(AlertsPage &page, TZeloraForm &form)
-{
-    page.setAlerts(form.storedAlerts());
-    QObject::connect(
-        &page, &AlertsPage::alertsChanged, &form,
-        [&form](const std::vector<StoredAlert> &alerts) { form.chooseAlerts(alerts); });
 }
 
 } // namespace zelora
