@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -220,6 +223,31 @@ TEST(BoardRows, OfferTheUsableSymbolsOfAPageOnceEach)
         + record("A\\tB", "1", "1", "0") + record("GBPTRY", "1", "1", "0") + "];";
     EXPECT_EQ(offeredSymbols(odd), std::vector<std::string> {"GBPTRY"});
     EXPECT_TRUE(offeredSymbols("no quotes here").empty());
+}
+
+} // namespace
+} // namespace zelora
+
+namespace zelora {
+namespace {
+
+// A page the body limit allows can carry hundreds of thousands of instruments: the offer is built
+// in n log n and stays short. The bound is generous (the whole test takes under 2 s here on a
+// shared core, page building included); looking each symbol up among the earlier ones took minutes.
+TEST(BoardRows, OfferOfAHugePageIsQuickSortedAndBounded)
+{
+    std::string page = "var $altinData = [";
+    for (int i = 200000; i > 0; --i)
+        page += record("S" + std::to_string(i % 150000), "1", "1", "0");
+    page += record("USDTRY", "1", "1", "0") + record("EURTRY", "1", "1", "0") + "];";
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> offered = offeredSymbols(page);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(offered.size(), kMaxOfferedSymbols);
+    EXPECT_EQ(offered[0], "EURTRY") << "the known instruments first, in the names table's order";
+    EXPECT_EQ(offered[1], "USDTRY");
+    EXPECT_TRUE(std::is_sorted(offered.begin() + 2, offered.end()));
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()).size(), offered.size());
 }
 
 } // namespace
