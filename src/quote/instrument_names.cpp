@@ -58,6 +58,28 @@ InstrumentPicture instrumentPicture(std::string_view symbol)
     return known ? known->picture : Unknown;
 }
 
+InstrumentUnit instrumentUnit(std::string_view symbol)
+{
+    switch (instrumentPicture(symbol)) {
+    case Gold:
+    case GoldBar:
+    case Silver:
+        return InstrumentUnit::Gram;
+    case GoldCoin:
+        return InstrumentUnit::Piece;
+    case Euro:
+    case Dollar:
+    case Pound:
+    case Franc:
+    case Yen:
+    case Riyal:
+        return InstrumentUnit::Currency;
+    case Unknown:
+        break;
+    }
+    return isCurrencyPair(symbol) ? InstrumentUnit::Currency : InstrumentUnit::None;
+}
+
 bool isCurrencyPair(std::string_view symbol)
 {
     constexpr std::size_t kPairLength = 6;

@@ -38,6 +38,16 @@ std::span<const KnownInstrument> knownInstruments();
 std::string instrumentName(std::string_view symbol);
 InstrumentPicture instrumentPicture(std::string_view symbol);
 
+// How an amount of the instrument is counted: "12,5 gram Altın", "3 adet Çeyrek Altın", and a
+// currency in itself ("1.500 Dolar").
+enum class InstrumentUnit {
+    Gram, // gram, has and 22-carat gold, silver
+    Piece, // every coin kind
+    Currency, // the known currencies and any other currency pair
+    None // nothing Zelora knows how to count
+};
+InstrumentUnit instrumentUnit(std::string_view symbol);
+
 // Six capital letters ending in "TRY": a currency against the lira.
 bool isCurrencyPair(std::string_view symbol);
 // Four decimals for a currency pair, two for every other instrument.
