@@ -46,9 +46,13 @@ bool WindowPositionStore::FlushSettings()
     if (m_keepUnreadableFile && !keepUnreadableFile())
         return false;
     if (!m_config.flush()) {
-        report(m_config.lastError());
+        // Tried again at every later flush; one line says so until a write succeeds.
+        if (!m_writeFailureReported)
+            report(m_config.lastError());
+        m_writeFailureReported = true;
         return false;
     }
+    m_writeFailureReported = false;
     return true;
 }
 

@@ -23,7 +23,8 @@ public:
 
     void SaveWindowPosition(QPoint topLeft);
     // Writes the file when anything changed since the last successful flush; the first flush of a
-    // run always writes. On failure: false, one line on stderr, lastError() set; never throws.
+    // run always writes. On failure: false, lastError() set, the old file kept byte for byte and the
+    // changes pending for the next flush; one line on stderr for a run of failed writes; never throws.
     bool FlushSettings();
 
     // The whole file: the widget's other choices are kept in it too and written by the same flush.
@@ -40,6 +41,7 @@ private:
 
     XmlConfig m_config;
     bool m_keepUnreadableFile = false;
+    bool m_writeFailureReported = false;
     QString m_lastError;
 };
 

@@ -1,5 +1,6 @@
 #include "settings/xml_config.h"
 
+#include "settings/atomic_file.h"
 #include "settings/config_integer.h"
 #include "settings/config_reader.h"
 #include "settings/config_writer.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -118,11 +118,7 @@ bool XmlConfig::flush()
 {
     if (!m_modified || m_filename.isEmpty())
         return true;
-    QSaveFile file(m_filename);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(unableToCreateFileMessage(m_filename));
-    file.write(writeConfig(m_rootName, m_document));
-    if (!file.commit())
+    if (!writeFileAtomically(m_filename, writeConfig(m_rootName, m_document)).isEmpty())
         return fail(unableToCreateFileMessage(m_filename));
     m_modified = false;
     m_lastError.clear();

@@ -1,5 +1,6 @@
 #include "settings/window_position_store.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/small_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,10 +247,10 @@ TEST_F(WindowPositionStoreTest, DirectoryThatCannotBeMadeFailsAtFlush)
     EXPECT_EQ(store.lastError(), message);
     EXPECT_EQ(readBytes(temp.filePath(QStringLiteral("plain"))), "not a directory");
 
-    // Still pending: a later flush tries again.
+    // Still pending: a later flush tries again, without a second line.
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.FlushSettings());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), message.toStdString() + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // Makes a directory unwritable for as long as it lives: by its mode for an ordinary user, by a
@@ -299,6 +300,32 @@ TEST_F(WindowPositionStoreTest, ReadOnlyDirectoryKeepsTheOldFileWhole)
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Unable to create file \"" + settingsFile().toStdString() + "\"\n");
     EXPECT_EQ(readBytes(settingsFile()), windowFile(10, 20));
+}
+
+// No space left: the old file stays whole, one line says so, and the change is written at the next
+// flush once there is room again.
+TEST_F(WindowPositionStoreTest, FullDiskKeepsTheOldFileAndWritesLater)
+{
+    ASSERT_TRUE(QDir().mkpath(directory()));
+    test::SmallTmpfs device(directory(), 32);
+    if (!device.isMounted())
+        GTEST_SKIP() << device.whyNotMounted().toStdString();
+    seed(windowFile(10, 20));
+    WindowPositionStore store(directory());
+    store.SaveWindowPosition(QPoint(30, 40));
+    device.fill();
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.FlushSettings());
+    store.SaveWindowPosition(QPoint(50, 60));
+    EXPECT_FALSE(store.FlushSettings());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to create file \"" + settingsFile().toStdString() + "\"\n");
+    EXPECT_EQ(readBytes(settingsFile()), windowFile(10, 20));
+
+    device.releaseSpace();
+    EXPECT_TRUE(store.FlushSettings());
+    EXPECT_EQ(readBytes(settingsFile()), windowFile(50, 60));
 }
 
 TEST_F(WindowPositionStoreTest, FlushWritesAgainOnlyAfterARealChange)
