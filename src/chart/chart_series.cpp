@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelora {
 
@@ -32,18 +33,31 @@ std::vector<ChartSample> decimate(std::span<const HistoryPoint> points, PriceSid
                 samples.push_back(sample);
         }
     };
+    // The times of the current column are kept, so that a point costs two comparisons, not a
+    // division. Column c holds the times t with (t - from) * columns / length == c.
+    constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kAlways = std::numeric_limits<std::int64_t>::min();
+    const auto columnStart = [&](std::int64_t c) {
+        return span.fromUtc + (c * span.length() + columns - 1) / columns;
+    };
+    std::int64_t start = kNever;
+    std::int64_t end = kAlways;
     for (const HistoryPoint &point : points) {
         const double price = sidePrice(point, side);
         if (std::isnan(price))
             continue;
-        const std::int64_t at
-            = std::clamp((point.utcSeconds - span.fromUtc) * columns / span.length(),
-                         std::int64_t(0), std::int64_t(columns - 1));
         const ChartSample sample {point.utcSeconds, price};
-        if (at != column) {
-            flush();
-            column = at;
-            first = lowest = highest = sample;
+        if (point.utcSeconds < start || point.utcSeconds >= end) {
+            const std::int64_t at
+                = std::clamp((point.utcSeconds - span.fromUtc) * columns / span.length(),
+                             std::int64_t(0), std::int64_t(columns - 1));
+            start = at == 0 ? kAlways : columnStart(at);
+            end = at == columns - 1 ? kNever : columnStart(at + 1);
+            if (at != column) {
+                flush();
+                column = at;
+                first = lowest = highest = sample;
+            }
         }
         if (price < lowest.price)
             lowest = sample;
