@@ -14,18 +14,20 @@ struct GoldCode
 {
     QStringView code;
     std::string_view symbol;
-    int generation; // 2 for the codes of 2026: their record wins over an older one of the symbol
+    // 3 for the codes of 2026, 2 for the older ones: the record of a newer code wins over an older
+    // one of the same symbol, and any known code over a code the widget does not know (1).
+    int generation;
 };
 
 // The dealer renamed its codes in 2026 and both forms are still served; each maps to one symbol.
 constexpr GoldCode kGoldCodes[] = {
-    {u"GA", "GLDGR", 1},       {u"PGA", "GLDGR", 2},     {u"C", "CEYREKALTIN", 1},
-    {u"PC", "CEYREKALTIN", 2}, {u"Y", "YARIMALTIN", 1},  {u"PY", "YARIMALTIN", 2},
-    {u"T", "TAMALTIN", 1}, // "Teklik"
-    {u"PT", "TAMALTIN", 2},    {u"A_T", "ATAALTIN", 1},  {u"PA", "ATAALTIN", 2},
-    {u"R", "RESATALTIN", 1},   {u"PR", "RESATALTIN", 2}, {u"B", "YIA22", 1}, // 22 ayar bilezik
-    {u"PB", "YIA22", 2},       {u"AG", "XAGGR", 1},      {u"AG_T", "XAGGR", 1},
-    {u"HH_T", "GLDGRHAS", 1},
+    {u"GA", "GLDGR", 2},       {u"PGA", "GLDGR", 3},     {u"C", "CEYREKALTIN", 2},
+    {u"PC", "CEYREKALTIN", 3}, {u"Y", "YARIMALTIN", 2},  {u"PY", "YARIMALTIN", 3},
+    {u"T", "TAMALTIN", 2}, // "Teklik"
+    {u"PT", "TAMALTIN", 3},    {u"A_T", "ATAALTIN", 2},  {u"PA", "ATAALTIN", 3},
+    {u"R", "RESATALTIN", 2},   {u"PR", "RESATALTIN", 3}, {u"B", "YIA22", 2}, // 22 ayar bilezik
+    {u"PB", "YIA22", 3},       {u"AG", "XAGGR", 2},      {u"AG_T", "XAGGR", 2},
+    {u"HH_T", "GLDGRHAS", 2},
 };
 
 const GoldCode *goldCode(QStringView code)
@@ -69,13 +71,14 @@ int readItem(const QJsonObject &item, AltinkaynakBoard board, SourceRecord &reco
     const QString code = item.value(u"Kod").toString().trimmed();
     if (code.isEmpty() || isDollarPrice(code))
         return 0;
-    int generation = 1;
+    int generation = 2;
     if (board == AltinkaynakBoard::Currency && isCurrencyCode(code)) {
         record.symbol = code.toStdString() + "TRY";
     } else if (const GoldCode *known = board == AltinkaynakBoard::Gold ? goldCode(code) : nullptr) {
         record.symbol = known->symbol;
         generation = known->generation;
     } else {
+        generation = 1;
         record.symbol = code.toStdString();
         record.name = ownName(item);
         if (record.name.empty())

@@ -84,8 +84,8 @@ SourceAnswer readTcmbBulletin(const QByteArray &body, const QDateTime &readAt)
     QXmlStreamReader xml(body);
     if (!xml.readNextStartElement() || xml.name() != u"Tarih_Date")
         return answer;
-    const QDate date
-        = QDate::fromString(xml.attributes().value(QStringLiteral("Tarih")).trimmed().toString(), u"dd.MM.yyyy");
+    const QDate date = QDate::fromString(
+        xml.attributes().value(QStringLiteral("Tarih")).trimmed().toString(), u"dd.MM.yyyy");
     if (!date.isValid())
         return answer;
     const QDateTime ownTime = istanbulTime(date, QTime(kBulletinHour, kBulletinMinute)).toUTC();

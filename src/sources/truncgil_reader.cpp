@@ -77,9 +77,24 @@ bool isInstrument(const QJsonObject &member)
     return member.contains(u"Alış") || member.contains(u"Satış");
 }
 
-bool isInDollars(const QString &buy, const QString &sell)
+bool isInDollars(const QJsonObject &member)
 {
-    return buy.contains(u'$') || sell.contains(u'$');
+    return text(member, u"Alış").contains(u'$') || text(member, u"Satış").contains(u'$');
+}
+
+SourceRecord readMember(const QString &key, const QJsonObject &member)
+{
+    SourceRecord record;
+    if (const KnownMember *known = knownMember(key))
+        record.symbol = known->symbol;
+    else if (isCurrencyKey(key))
+        record.symbol = key.toStdString() + "TRY";
+    else
+        record.symbol = record.name = key.toStdString();
+    record.buy = asPrice(readTurkishValue(member.value(u"Alış")));
+    record.sell = asPrice(readTurkishValue(member.value(u"Satış")));
+    readChange(text(member, u"Değişim"), record);
+    return record;
 }
 
 } // namespace
@@ -94,30 +109,24 @@ SourceAnswer readTruncgil(const QByteArray &body, const QDateTime &readAt)
         return answer;
     const QJsonObject root = document.object();
     const QDateTime time = readIstanbulStamp(root.value(u"Update_Date").toString());
-    bool hasInstrument = false;
+    // Members come in the order of their keys; an unknown key never takes the symbol of a known
+    // one.
+    std::vector<SourceRecord> unknown;
     for (auto it = root.begin(); it != root.end(); ++it) {
         const QJsonObject member = it.value().toObject();
-        if (!isInstrument(member))
+        const QString key = it.key().trimmed();
+        if (key.isEmpty() || !isInstrument(member) || isInDollars(member))
             continue;
-        hasInstrument = true;
-        const QString buy = text(member, u"Alış");
-        const QString sell = text(member, u"Satış");
-        if (isInDollars(buy, sell))
-            continue;
-        SourceRecord record;
-        if (const KnownMember *known = knownMember(it.key()))
-            record.symbol = known->symbol;
-        else if (isCurrencyKey(it.key()))
-            record.symbol = it.key().toStdString() + "TRY";
-        else
-            record.symbol = record.name = it.key().toStdString();
-        record.buy = asPrice(readTurkishValue(member.value(u"Alış")));
-        record.sell = asPrice(readTurkishValue(member.value(u"Satış")));
-        readChange(text(member, u"Değişim"), record);
+        SourceRecord record = readMember(key, member);
         record.ownTime = time;
-        answer.records.push_back(std::move(record));
+        if (!findRecord(answer, record.symbol))
+            (record.name.empty() ? answer.records : unknown).push_back(std::move(record));
     }
-    if (hasInstrument)
+    for (SourceRecord &record : unknown) {
+        if (!findRecord(answer, record.symbol))
+            answer.records.push_back(std::move(record));
+    }
+    if (!answer.records.empty())
         answer.outcome = SourceOutcome::Read;
     return answer;
 }

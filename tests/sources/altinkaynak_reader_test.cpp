@@ -120,5 +120,17 @@ TEST(AltinkaynakReader, ElementsWithoutAUsableCodeOrPriceAreSkippedOrNotGiven)
     EXPECT_FALSE(findRecord(answer, "USDTRY")->ownTime.isValid());
 }
 
+TEST(AltinkaynakReader, AnUnknownCodeNeverTakesTheSymbolOfAKnownOne)
+{
+    const SourceAnswer answer = readAltinkaynak(
+        R"([{"Kod":"GLDGR","Aciklama":"?","Alis":"1"},{"Kod":"GA","Alis":"6.540"},
+            {"Kod":"CEYREKALTIN","Alis":"2"}])",
+        AltinkaynakBoard::Gold, kReadAt);
+    ASSERT_EQ(answer.records.size(), 2u);
+    EXPECT_EQ(findRecord(answer, "GLDGR")->buy, 6540);
+    EXPECT_EQ(findRecord(answer, "GLDGR")->name, "");
+    EXPECT_EQ(findRecord(answer, "CEYREKALTIN")->name, "CEYREKALTIN"); // Aciklama missing
+}
+
 } // namespace
 } // namespace zelora

@@ -76,5 +76,16 @@ TEST(TruncgilReader, AMemberWithoutChangeOrTimeStillGivesItsPrices)
     EXPECT_EQ(gram->change, -0.31);
 }
 
+TEST(TruncgilReader, AnUnknownKeyNeverTakesTheSymbolOfAKnownOneAndAnEmptyKeyIsNoInstrument)
+{
+    const SourceAnswer answer = readTruncgil(
+        R"({"GLDGR":{"Alış":"1,00"},"USDTRY":{"Alış":"2,00"},"":{"Alış":"3,00"},
+            "gram-altin":{"Alış":"6.383,95"},"USD":{"Alış":"46,48"}})",
+        kReadAt);
+    ASSERT_EQ(answer.records.size(), 2u);
+    EXPECT_EQ(findRecord(answer, "GLDGR")->buy, 6383.95);
+    EXPECT_EQ(findRecord(answer, "USDTRY")->buy, 46.48);
+}
+
 } // namespace
 } // namespace zelora

@@ -73,6 +73,7 @@ TEST(UnreadableAnswers, ErrorPagesBotChecksAndChangedLayoutsAreUnreadableWithThe
         {TruncgilToday, currency, "another source's array"},
         {TruncgilToday, R"({"Update_Date":"2026-06-19 16:10:00"})", "no instrument"},
         {TruncgilToday, R"({"USD":{"Buying":"46,48"}})", "renamed members"},
+        {TruncgilToday, R"({"ons":{"Alış":"89","Satış":"$3.353,41"}})", "only the dollar ounce"},
         {TruncgilToday, "", "empty body"},
         {TcmbBulletin, notFound, "HTML error page"},
         {TcmbBulletin, botCheck, "bot check"},
