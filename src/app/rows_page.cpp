@@ -63,7 +63,7 @@ RowSymbols RowsPage::rows() const
 
 void bindRowsPage(RowsPage &page, TZeloraForm &form)
 {
-    page.setChoices(offeredSymbols(form.refreshCycle().lastPage()), form.board().rowSymbols());
+    page.setChoices(offeredSymbols(form.lastPage()), form.board().rowSymbols());
     QObject::connect(&page, &RowsPage::rowsChosen, &form,
                      [&form](const RowSymbols &rows) { form.chooseRows(rows); });
 }

@@ -2,15 +2,14 @@
 // quote board into the scene's texts, and binds the window's commands, timers and settings.
 #pragma once
 
-#include "fetch/refresh_cycle.h"
+#include "app/board_owner.h"
+#include "app/zelora_form_accessibility.h"
 #include "quote/alert_rules.h"
-#include "quote/alert_texts.h"
 #include "quote/quote_board.h"
 #include "settings/alert_rules_setting.h"
 #include "settings/widget_settings.h"
 #include "settings/window_position_store.h"
 
-#include <QDBusConnection>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -24,8 +23,8 @@ class QAction;
 
 namespace zelora {
 
+class AlertDispatch;
 class AlertsPage;
-class AlertNotifier;
 class CompositorWatcher;
 class PreferencesWindow;
 class ReachableWindow;
@@ -38,7 +37,7 @@ class TD2Object;
 class TD2Scene;
 class TD2Text;
 
-class TZeloraForm : public QWidget, private RefreshView
+class TZeloraForm : public QWidget, public StatusWindow
 {
     Q_OBJECT
 public:
@@ -52,26 +51,27 @@ public:
     TD2Scene *scene() const { return ControlsScene; }
     TD2Object *object(const QString &name) const { return m_objects.value(name); }
     QMenu *popupMenu() const { return PopupMenu1; }
-    RefreshCycle &refreshCycle() { return m_refresh; }
+    RefreshCycle &refreshCycle() { return m_board.refreshCycle(); }
     // The settings window while it is open.
     PreferencesWindow *preferencesWindow() const;
 
     // The body's opacity in percent; drawn only where a compositor can blend it.
     void setBodyOpacity(int percent);
-    const QuoteBoard &board() const { return m_refresh.board(); }
+    const QuoteBoard &board() const { return m_board.board(); }
+    // The body the board's prices were read from; empty before the first page.
+    const std::string &lastPage() const { return m_board.lastPage(); }
     // What the status line says.
-    QString statusText() const;
+    QString statusText() const override;
 
     // Shows these rows at once from the last page read and saves the rows that changed.
     void chooseRows(const RowSymbols &rows);
     // Shows these rows without saving them: the rows a snapshot takes from the settings file.
     void showRows(const RowSymbols &rows);
-    // The rules the window evaluates at each update, from the next one on; a rule kept
-    // unchanged keeps its armed state.
+    // The rules evaluated at each update, from the next one on; a rule kept unchanged keeps its
+    // armed state.
     void setAlertRules(std::vector<AlertRule> rules);
-    const std::vector<AlertRule> &alertRules() const { return m_alerts.rules(); }
-    // Where alerts are sent: the session bus unless a bus is given here (a test's own).
-    void setNotificationBus(const QDBusConnection &bus);
+    const std::vector<AlertRule> &alertRules() const;
+    AlertDispatch &alertDispatch() { return *m_alerts; }
     // The rules as the settings file holds them, unreadable ones included; none without a file.
     std::vector<StoredAlert> storedAlerts() const;
     // Stores and saves the edited list, and evaluates its usable rules from now on.
@@ -100,6 +100,7 @@ private:
     void FormDestroy();
     void LoadWindowPosition();
     void followDesktop();
+    void followCompositor();
     void windowDragged();
     void SaveWindowPosition();
     void FlushSettings();
@@ -109,19 +110,14 @@ private:
     void applyBodyOpacity();
     void connectPreferences();
     void LoadAlertRules();
-
-    // RefreshView
-    void ShowBusy() override;
-    void HideBusy() override;
-    void boardChanged(const QuoteBoard &board) override;
-    void pricesAged(bool old) override;
-    void pricesRead(const UpdateTimes &times) override;
-
-    AlertNotifier &alertNotifier();
-    void alertUndelivered(const AlertNotice &notice, const QString &reason);
+    void followBoard();
+    void ShowBusy();
+    void HideBusy();
+    void pricesAged(bool old);
 
     RefreshEndpoints m_endpoints;
-    RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat
+    BoardOwner m_board; // the board and its refresh cycle
+    std::unique_ptr<AlertDispatch> m_alerts;
     std::unique_ptr<WindowPositionStore> m_positionStore;
     std::unique_ptr<ReachableWindow> m_reachable;
     std::unique_ptr<CompositorWatcher> m_compositor;
@@ -130,10 +126,6 @@ private:
     QPointer<PreferencesWindow> m_preferences;
     QPointer<RowsPage> m_rowsPage; // the settings window's "Satırlar"
     QPointer<AlertsPage> m_alertsPage; // and its "Alarmlar"
-    AlertEngine m_alerts;
-    // Made at the first alert: a widget without rules never connects to the session bus.
-    AlertNotifier *m_notifier = nullptr;
-    std::optional<QDBusConnection> m_notificationBus;
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;
