@@ -5,6 +5,7 @@
 #include "tools/quote_page_builder.h"
 
 #include "quote/board_printout.h"
+#include "quote/board_update.h"
 #include "quote/display_rules.h"
 #include "quote/page_reader.h"
 #include "quote/status_texts.h"

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the page reader and to the lenient JSON reader on its own: the outcome
 // agrees with the status line, an unreadable page changes nothing but the status line, and the
 // compact text of what was read reads back to the same text.
+#include "quote/board_update.h"
 #include "quote/json_document.h"
 #include "quote/member_text.h"
 #include "quote/page_reader.h"

@@ -89,7 +89,9 @@ int main(int argc, char **argv)
                              "made up and drift randomly with every request."));
     printLine(stdout,
               QStringLiteral("zelora-demo-feed: listening on http://127.0.0.1:%1/ (quote page "
-                             "/altin/, counter /swidget/zeloratakip.gif, about /)")
+                             "/altin/, counter /swidget/zeloratakip.gif, about /; the public "
+                             "sources' formats /public/Gold, /public/Currency, /today.json, "
+                             "/kurlar/today.xml and /kurlar/YYYYMM/DDMMYYYY.xml)")
                   .arg(server.serverPort()));
     return QCoreApplication::exec();
 }

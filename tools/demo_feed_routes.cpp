@@ -1,6 +1,12 @@
 #include "tools/demo_feed_routes.h"
 
 #include "tools/demo_quote_page.h"
+#include "tools/demo_source_formats.h"
+
+#include "sources/istanbul_time.h"
+
+#include <QCryptographicHash>
+#include <QLocale>
 
 #include <utility>
 
@@ -35,6 +41,45 @@ DemoResponse html(int status, const QByteArray &body)
     return {status, kHtml, body, {}};
 }
 
+// The minute of a real source's board: within it the demo's prices stand still.
+constexpr qint64 kBoardStepSeconds = 60;
+
+QByteArray httpDate(const QDateTime &moment)
+{
+    return QLocale::c()
+        .toString(moment.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+        .toLatin1();
+}
+
+QDateTime fromHttpDate(const QByteArray &text)
+{
+    QDateTime moment = QLocale::c().toDateTime(QString::fromLatin1(text).trimmed(),
+                                               QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    moment.setTimeZone(QTimeZone::utc());
+    return moment;
+}
+
+// The answer with its validators, or 304 when the request already holds it: If-None-Match decides
+// when sent, else If-Modified-Since.
+DemoResponse validated(const DemoRequest &request, DemoResponse response, const QDateTime &changed)
+{
+    response.etag = '"'
+        + QCryptographicHash::hash(response.body, QCryptographicHash::Sha1).toHex().left(20) + '"';
+    response.lastModified = httpDate(changed);
+    bool unchanged = false;
+    if (!request.ifNoneMatch.isEmpty()) {
+        for (const QByteArray &tag : request.ifNoneMatch.split(','))
+            unchanged = unchanged || tag.trimmed() == response.etag || tag.trimmed() == "*";
+    } else if (const QDateTime since = fromHttpDate(request.ifModifiedSince); since.isValid()) {
+        unchanged = changed.toSecsSinceEpoch() <= since.toSecsSinceEpoch();
+    }
+    if (unchanged) {
+        response.status = 304;
+        response.body.clear();
+    }
+    return response;
+}
+
 } // namespace
 
 QByteArray demoCounterImage()
@@ -54,12 +99,55 @@ DemoFeedRoutes::DemoFeedRoutes(DemoPriceModel &model, Clock clock)
     , m_clock(std::move(clock))
 { }
 
+void DemoFeedRoutes::step()
+{
+    m_model.step();
+    m_steppedAt = m_clock();
+}
+
+void DemoFeedRoutes::stepIfDue()
+{
+    if (!m_steppedAt.isValid() || m_steppedAt.secsTo(m_clock()) >= kBoardStepSeconds)
+        step();
+}
+
+std::optional<DemoResponse> DemoFeedRoutes::respondInSourceFormat(const DemoRequest &request)
+{
+    const QByteArray json = "application/json; charset=utf-8";
+    const QByteArray xml = "text/xml; charset=utf-8";
+    if (request.path == "/public/Gold" || request.path == "/public/Currency") {
+        stepIfDue();
+        const DemoDealerBoard board
+            = request.path == "/public/Gold" ? DemoDealerBoard::Gold : DemoDealerBoard::Currency;
+        return validated(request,
+                         {200, json, renderDealerBoard(m_model.quotes(), board, m_steppedAt), {}},
+                         m_steppedAt);
+    }
+    if (request.path == "/today.json") {
+        stepIfDue();
+        return validated(request, {200, json, renderTodayJson(m_model.quotes(), m_steppedAt), {}},
+                         m_steppedAt);
+    }
+    std::optional<QDate> date;
+    if (request.path == "/kurlar/today.xml")
+        date = currentBulletinDate(m_clock());
+    else if ((date = bulletinPathDate(request.path))
+             && (date->dayOfWeek() > 5 || *date > currentBulletinDate(m_clock())))
+        return html(404, kNotFoundPage); // no bulletin on a weekend, nor before its day
+    if (!date)
+        return std::nullopt;
+    return validated(request, {200, xml, renderBulletin(m_model.quotes(), *date), {}},
+                     istanbulTime(*date, QTime(15, 30)));
+}
+
 DemoResponse DemoFeedRoutes::respond(const DemoRequest &request)
 {
     if (request.method != "GET")
         return {405, kHtml, "<!DOCTYPE html>\n<h1>405 Method Not Allowed</h1>\n", "GET"};
+    if (std::optional<DemoResponse> answer = respondInSourceFormat(request))
+        return *std::move(answer);
     if (request.path == "/altin/") {
-        m_model.step();
+        step();
         return html(200, renderDemoQuotePage(m_model.quotes(), m_clock()));
     }
     if (request.path == "/swidget/zeloratakip.gif")

@@ -10,6 +10,8 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 304:
+        return "Not Modified";
     case 400:
         return "Bad Request";
     case 404:
@@ -47,12 +49,22 @@ QByteArray headerValue(const QList<QByteArray> &lines, QByteArrayView name)
 QByteArray DemoResponse::toBytes() const
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
-    out += "Content-Type: " + contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    // A 304 describes the answer the client already holds: no body, and no length of its own.
+    if (status != 304) {
+        out += "Content-Type: " + contentType + "\r\n";
+        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    }
     if (!allow.isEmpty())
         out += "Allow: " + allow + "\r\n";
-    out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
-    return out + body;
+    if (!etag.isEmpty())
+        out += "ETag: " + etag + "\r\n";
+    if (!lastModified.isEmpty())
+        out += "Last-Modified: " + lastModified + "\r\n";
+    // An answer with validators may be kept, but only after asking again.
+    const bool validated = !etag.isEmpty() || !lastModified.isEmpty();
+    out += validated ? "Cache-Control: no-cache\r\n" : "Cache-Control: no-store\r\n";
+    out += "Connection: close\r\n\r\n";
+    return status == 304 ? out : out + body;
 }
 
 qsizetype requestHeadLength(QByteArrayView bytes)
@@ -84,6 +96,8 @@ std::optional<DemoRequest> parseRequestHead(QByteArrayView head)
     const qsizetype query = request.target.indexOf('?');
     request.path = query < 0 ? request.target : request.target.first(query);
     request.referer = headerValue(lines.mid(1), "Referer");
+    request.ifNoneMatch = headerValue(lines.mid(1), "If-None-Match");
+    request.ifModifiedSince = headerValue(lines.mid(1), "If-Modified-Since");
     return request;
 }
 

@@ -13,6 +13,8 @@ struct DemoRequest
     QByteArray target; // as sent, e.g. "/altin/?rand=42"
     QByteArray path; // the target up to "?"
     QByteArray referer; // empty when the header is absent
+    QByteArray ifNoneMatch = {}; // the conditional request's headers, empty when absent
+    QByteArray ifModifiedSince = {};
 };
 
 struct DemoResponse
@@ -21,6 +23,9 @@ struct DemoResponse
     QByteArray contentType;
     QByteArray body;
     QByteArray allow; // sent as "Allow" when not empty
+    // Validators of an answer that may be asked for again conditionally; sent when not empty.
+    QByteArray etag = {};
+    QByteArray lastModified = {};
 
     // Status line, headers and body; the connection is always closed after it.
     QByteArray toBytes() const;

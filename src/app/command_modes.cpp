@@ -1,5 +1,6 @@
 #include "app/command_modes.h"
 
+#include "app/board_owner.h"
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
 #include "app/refresh_triggers.h"
@@ -7,6 +8,7 @@
 #include "app/zelora_form.h"
 #include "platform/desktop_platform.h"
 #include "quote/board_printout.h"
+#include "quote/board_update.h"
 #include "resources/pictures.h"
 #include "scene/td2_scene.h"
 #include "settings/settings_directory.h"
@@ -99,15 +101,14 @@ int runOnce()
     const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
-    RefreshView console; // no window: only the board at the end is printed
-    RefreshCycle refresh(console, *endpoints, boardWritingFromPlatform());
-    refresh.chooseRows(settings.rows());
+    BoardOwner board(*endpoints, boardWritingFromPlatform()); // no window: printed at the end
+    board.setRows(settings.rows());
     int status = 1;
-    QObject::connect(&refresh, &RefreshCycle::quoteCompleted, [&] {
-        status = printBoardAndExitStatus(refresh.board());
+    QObject::connect(&board.refreshCycle(), &RefreshCycle::quoteCompleted, [&] {
+        status = printBoardAndExitStatus(board.board());
         QCoreApplication::quit();
     });
-    refresh.RefreshQuotes();
+    board.refreshCycle().RefreshQuotes();
     QCoreApplication::exec();
     return status;
 }

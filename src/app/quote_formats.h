@@ -2,8 +2,7 @@
 // the window and the window-less command modes.
 #pragma once
 
-#include "fetch/refresh_cycle.h"
-#include "quote/board_update.h"
+#include "quote/board_keeper.h"
 #include "quote/page_reader.h"
 
 #include <chrono>
@@ -18,7 +17,7 @@ QuoteFormats quoteFormatsFromPlatform();
 // hint's date and time to the second, whatever the locale.
 UpdateTimes updateTimesFromPlatform(std::chrono::system_clock::time_point moment);
 
-// Both of the above, for the refresh cycle.
+// Both of the above, for the board.
 BoardWriting boardWritingFromPlatform();
 
 } // namespace zelora

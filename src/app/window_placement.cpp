@@ -1,47 +1,25 @@
 #include "app/window_placement.h"
 
-#include "app/reachable_position.h"
+#include "platform/desktop_platform.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
+#include <QWidget>
 
 namespace zelora {
 
-ReachableWindow::ReachableWindow(QWidget &window)
-    : m_window(&window)
+void placeWindow(QWidget &window, std::optional<QPoint> saved)
 {
-    m_check.setSingleShot(true);
-    m_check.setInterval(0);
-    connect(&m_check, &QTimer::timeout, this, &ReachableWindow::keepReachable);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, &ReachableWindow::followScreen);
-    connect(qGuiApp, &QGuiApplication::screenRemoved, &m_check, qOverload<>(&QTimer::start));
-    for (QScreen *screen : QGuiApplication::screens())
-        followScreen(screen);
-}
-
-void ReachableWindow::followScreen(QScreen *screen)
-{
-    connect(screen, &QScreen::geometryChanged, &m_check, qOverload<>(&QTimer::start));
-    connect(screen, &QScreen::availableGeometryChanged, &m_check, qOverload<>(&QTimer::start));
-    m_check.start();
-}
-
-void ReachableWindow::keepReachable()
-{
-    if (!m_window)
+    if (saved && clientPlacesWindows()) {
+        window.move(*saved);
         return;
-    QList<QRect> areas;
-    // The primary screen first: it wins when two screens are equally near.
-    if (const QScreen *primary = QGuiApplication::primaryScreen())
-        areas.append(primary->availableGeometry());
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen != QGuiApplication::primaryScreen())
-            areas.append(screen->availableGeometry());
     }
-    const QPoint now = m_window->pos();
-    const QPoint reachable = reachablePosition(now, m_window->size(), areas);
-    if (reachable != now)
-        m_window->move(reachable);
+    if (const QScreen *desktop = QGuiApplication::primaryScreen()) {
+        QRect centred(QPoint(), window.size());
+        centred.moveCenter(desktop->availableGeometry().center());
+        window.move(centred.topLeft());
+    }
 }
 
 } // namespace zelora

@@ -1,31 +1,15 @@
-// Who places the main window, and keeping it within reach while screens come, go and change.
+// Where the main window opens: where it was saved, where the desktop lets a client place itself;
+// otherwise centred on the primary screen.
 #pragma once
 
-#include "platform/desktop_platform.h" // clientPlacesWindows()
+#include <QPoint>
 
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
+#include <optional>
+
+class QWidget;
 
 namespace zelora {
 
-// Moves a top-level window onto the nearest screen whenever too little of it can be grabbed
-// (reachablePosition): now, and after every change of the screens or their available areas.
-class ReachableWindow : public QObject
-{
-    Q_OBJECT
-public:
-    explicit ReachableWindow(QWidget &window);
-
-    void keepReachable();
-
-private:
-    void followScreen(QScreen *screen);
-
-    QPointer<QWidget> m_window;
-    // Several screen signals arrive for one change; they cost one check after they all came.
-    QTimer m_check;
-};
+void placeWindow(QWidget &window, std::optional<QPoint> saved);
 
 } // namespace zelora

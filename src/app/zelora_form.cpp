@@ -1,17 +1,18 @@
 #include "app/zelora_form.h"
 
 #include "about/about_form.h"
-#include "app/alert_notifier.h"
+#include "app/alert_dispatch.h"
+#include "app/desktop_window_mover.h"
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
+#include "app/reachable_window.h"
 #include "app/window_placement.h"
-#include "app/zelora_form_accessibility.h"
 #include "app/zelora_form_layout.h"
+#include "app/zelora_form_scene.h"
+#include "quote/host_form.h"
 #include "platform/desktop_platform.h"
 #include "preferences/preferences_window.h"
-#include "quote/alert_prices.h"
 #include "quote/board_rows.h"
-#include "quote/host_form.h"
 #include "quote/instrument_names.h"
 #include "scene/scene_announcement.h"
 #include "scene/td2_ani_indicator.h"
@@ -19,15 +20,12 @@
 #include "scene/td2_image.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
-#include "scene/window_mover.h"
 #include "settings/settings_model.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QWindow>
 #include <cstdio>
 
@@ -46,31 +44,6 @@ QString fromUtf8(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Carries out the drags on a window's ground. A Wayland client cannot place its own window: there
-// the compositor moves it. Elsewhere the window follows the pointer.
-class DesktopWindowMover : public WindowMover
-{
-public:
-    explicit DesktopWindowMover(QWidget &window)
-        : m_window(window)
-        , m_follow(window)
-    { }
-
-    bool startWindowMove() override
-    {
-        // Where the window system moves windows itself, the scene takes no part in this drag.
-        if (startSystemMove(m_window))
-            return false;
-        return m_follow.startWindowMove();
-    }
-    void moveWindowBy(QPoint offset) override { m_follow.moveWindowBy(offset); }
-    bool finishWindowMove() override { return m_follow.finishWindowMove(); }
-
-private:
-    QWidget &m_window;
-    FollowPointer m_follow;
-};
-
 } // namespace
 
 TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<SettingsModel> settings,
@@ -78,7 +51,8 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<SettingsMod
     : QWidget(parent,
               Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
     , m_endpoints(std::move(endpoints))
-    , m_refresh(*this, m_endpoints, boardWritingFromPlatform(), std::move(clock))
+    , m_board(m_endpoints, boardWritingFromPlatform(), std::move(clock))
+    , m_alerts(std::make_unique<AlertDispatch>(m_board, *this))
     , m_settings(std::move(settings))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -87,6 +61,7 @@ TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<SettingsMod
     setWindowTitle(QStringLiteral("Zelora"));
     buildPopupMenu();
     buildScene();
+    followBoard();
     FormCreate();
 }
 
@@ -132,64 +107,11 @@ void TZeloraForm::buildScene()
     root->setObjectName(QStringLiteral("Root1"));
     root->setPopupMenu(PopupMenu1);
 
-    for (const FormObjectRow &row : zeloraFormLayout()) {
-        TD2Object *object = nullptr;
-        switch (row.kind) {
-        case ObjectKind::Image: {
-            auto *image = new TD2Image(root);
-            image->setPicture(QString::fromLatin1(row.picture));
-            image->setOpacity(row.opacity);
-            object = image;
-            break;
-        }
-        case ObjectKind::Text: {
-            auto *text = new TD2Text(root);
-            text->setFontPixelSize(row.fontPixelSize);
-            text->setHorzAlign(row.align);
-            text->setWordWrap(row.wordWrap);
-            if (row.fitRoom > 0)
-                text->setFitWidth(row.fitRoom);
-            text->setTextRole(row.textRole);
-            if (row.boardSlot)
-                m_boardTexts[size_t(*row.boardSlot)] = text;
-            else {
-                text->setText(QString::fromUtf8(row.fixedText));
-                text->setFillColor(row.fixedColor);
-            }
-            object = text;
-            break;
-        }
-        case ObjectKind::PictureButton: {
-            auto *button = new TD2BitmapButton(root);
-            const QString hover = QString::fromLatin1(row.hoverPicture);
-            button->setPictures(QString::fromLatin1(row.picture), hover, hover);
-            object = button;
-            break;
-        }
-        case ObjectKind::BusyIndicator:
-            AniIndicator1 = new TD2AniIndicator(root);
-            AniIndicator1->setEnabled(true);
-            object = AniIndicator1;
-            break;
-        }
-        object->setObjectName(QString::fromLatin1(row.name));
-        object->setGeometry(QRectF(row.x, row.y, row.width, row.height));
-        if (row.accessibleName)
-            object->setAccessibleName(QString::fromUtf8(row.accessibleName));
-        if (row.kind == ObjectKind::Image || row.kind == ObjectKind::Text) {
-            object->setHitTest(false);
-            object->setPopupMenu(PopupMenu1);
-        }
-        // The prices, their indicators and the status line are what a keyboard user comes to
-        // read: Tab and the arrow keys reach them.
-        if (row.boardSlot)
-            object->setFocusable(true);
-        m_objects.insert(object->objectName(), object);
-    }
-
-    for (int row = 0; row < kRowCount; ++row)
-        m_rowImages[size_t(row)]
-            = static_cast<TD2Image *>(m_objects.value(QString::fromLatin1(rowImageName(row))));
+    FormObjects objects = buildFormObjects(*root, PopupMenu1);
+    m_objects = std::move(objects.byName);
+    m_boardTexts = objects.boardTexts;
+    m_rowImages = objects.rowImages;
+    AniIndicator1 = objects.busyIndicator;
     CloseButton = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("CloseButton")));
     MinimizeButton
         = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("MinimizeButton")));
@@ -197,7 +119,7 @@ void TZeloraForm::buildScene()
     connect(MinimizeButton, &TD2BitmapButton::clicked, this, &TZeloraForm::MinimizeButtonClick);
     m_announcement = new SceneAnnouncement(root);
     m_announcement->setObjectName(QStringLiteral("StatusAnnouncement"));
-    showBoard(m_refresh.board());
+    showBoard(m_board.board());
     // Keyboard focus on the window lands on the first price, never on the anonymous scene.
     ControlsScene->setFocusObject(m_boardTexts[size_t(BoardSlot::EurBuyText)]);
 }
@@ -218,7 +140,7 @@ void TZeloraForm::FormCreate()
     }
     followDesktop();
     ApplyTextFont();
-    m_refresh.start();
+    refreshCycle().start();
 }
 
 // The one way settings reach the window: at start, and at each change the model announces.
@@ -235,29 +157,19 @@ void TZeloraForm::applySettings(const QList<Setting> &what)
         setAlertRules(usableAlertRules(m_settings->alerts()));
     if (what.contains(Setting::QuoteSource)) {
         if (const auto host = quoteHostWith(m_settings->quoteSource()))
-            m_refresh.setQuoteHost(*host);
+            refreshCycle().setQuoteHost(*host);
     }
 }
 
 void TZeloraForm::FormDestroy()
 {
     SaveWindowPosition();
-    m_refresh.releaseQuoteWorker();
+    refreshCycle().releaseQuoteWorker();
 }
 
 void TZeloraForm::LoadWindowPosition()
 {
-    const std::optional<QPoint> saved
-        = m_settings ? m_settings->windowPosition() : std::nullopt;
-    if (saved && clientPlacesWindows()) {
-        move(*saved);
-        return;
-    }
-    if (const QScreen *desktop = QGuiApplication::primaryScreen()) {
-        QRect centred(QPoint(), size());
-        centred.moveCenter(desktop->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    placeWindow(*this, m_settings ? m_settings->windowPosition() : std::nullopt);
 }
 
 // Keeps the window within reach of the pointer, moves it for drags on its ground and saves where
@@ -270,6 +182,11 @@ void TZeloraForm::followDesktop()
     }
     ControlsScene->setWindowMover(std::make_unique<DesktopWindowMover>(*this));
     connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::windowDragged);
+    followCompositor();
+}
+
+void TZeloraForm::followCompositor()
+{
     m_compositor = CompositorWatcher::forWindow(*this);
     if (m_compositor) {
         const auto follow = [this](bool composited) {
@@ -306,12 +223,12 @@ void TZeloraForm::ApplyTextFont()
 
 QString TZeloraForm::statusText() const
 {
-    return fromUtf8(m_refresh.board().slot(BoardSlot::StatusText).text);
+    return fromUtf8(m_board.board().slot(BoardSlot::StatusText).text);
 }
 
 void TZeloraForm::displayRows(const RowSymbols &rows)
 {
-    m_refresh.chooseRows(rows);
+    m_board.setRows(rows);
 }
 
 // Writes the board into the scene. Texts repaint only when their content really changed.
@@ -324,7 +241,8 @@ void TZeloraForm::showBoard(const QuoteBoard &board)
         const QString picture = QString::fromLatin1(rowPicture(symbol));
         if (image->picturePath() != picture)
             image->setPicture(picture);
-        image->setAccessibleName(fromUtf8(instrumentName(symbol)));
+        // A symbol from the page or the settings file may carry markup or reordering marks.
+        image->setAccessibleName(fromUtf8(plainInstrumentName(symbol)));
     }
     for (int i = 0; i < kBoardSlotCount; ++i) {
         const TextSlot &slot = board.slot(BoardSlot(i));
@@ -337,55 +255,26 @@ void TZeloraForm::showBoard(const QuoteBoard &board)
             text->setAccessibleName(spokenChange(hint));
         text->setHint(hint);
     }
-    statusChanged(*this, previousStatus);
+    statusChanged(*this, previousStatus, statusText());
 }
 
 void TZeloraForm::setAlertRules(std::vector<AlertRule> rules)
 {
-    m_alerts.setRules(std::move(rules));
+    m_alerts->setRules(std::move(rules));
 }
 
-void TZeloraForm::setNotificationBus(const QDBusConnection &bus)
+const std::vector<AlertRule> &TZeloraForm::alertRules() const
 {
-    delete m_notifier;
-    m_notifier = nullptr;
-    m_notificationBus = bus;
+    return m_alerts->rules();
 }
 
-AlertNotifier &TZeloraForm::alertNotifier()
+// The window shows the board and what the cycle is doing; the alerts follow the board themselves.
+void TZeloraForm::followBoard()
 {
-    if (!m_notifier) {
-        m_notifier = new AlertNotifier(
-            m_notificationBus ? *m_notificationBus : QDBusConnection::sessionBus(), this);
-        connect(m_notifier, &AlertNotifier::undelivered, this, &TZeloraForm::alertUndelivered);
-    }
-    return *m_notifier;
-}
-
-// Only an update that read the page comes here, so prices kept from before (old or not) and the
-// board before its first update never fire a rule.
-void TZeloraForm::pricesRead(const UpdateTimes &times)
-{
-    if (m_alerts.rules().empty())
-        return;
-    const QuoteFormats &formats = m_refresh.formats();
-    const std::vector<AlertFiring> firings = m_alerts.evaluate(
-        readAlertPrices(m_refresh.lastPage(), formats.parse, alertSymbols(m_alerts.rules())));
-    for (const AlertFiring &firing : firings) {
-        const AlertNotice notice = alertNotice(m_alerts.rules()[firing.rule], firing.price,
-                                               formats.display, times.status);
-        alertNotifier().notify(notice);
-    }
-}
-
-// A line per alert, not once: the log is the only record of the alerts the hint no longer shows,
-// and a rule fires once per crossing, so the lines come no faster than the prices cross lines.
-void TZeloraForm::alertUndelivered(const AlertNotice &notice, const QString &reason)
-{
-    std::fprintf(stderr, "zelora: alert not shown by a notification service (%s): %s\n",
-                 qUtf8Printable(reason), notice.line.c_str());
-    m_refresh.showUndeliveredAlert(notice.line);
-    QApplication::alert(this);
+    connect(&m_board, &BoardOwner::busyStarted, this, &TZeloraForm::ShowBusy);
+    connect(&m_board, &BoardOwner::busyEnded, this, &TZeloraForm::HideBusy);
+    connect(&m_board, &BoardOwner::boardChanged, this, &TZeloraForm::showBoard);
+    connect(&m_board, &BoardOwner::pricesAgeChanged, this, &TZeloraForm::pricesAged);
 }
 
 void TZeloraForm::ShowBusy()
@@ -400,11 +289,6 @@ void TZeloraForm::HideBusy()
     AniIndicator1->setEnabled(false);
     AniIndicator1->setVisible(false);
     m_announcement->announce(statusText().trimmed());
-}
-
-void TZeloraForm::boardChanged(const QuoteBoard &board)
-{
-    showBoard(board);
 }
 
 // The nine price and indicator slots: everything on the board but the status line, which says
@@ -468,7 +352,7 @@ void TZeloraForm::SettingsMenuItemClick()
     if (!m_preferences)
         m_preferences = new PreferencesWindow(*m_settings, preferencesStateOfThisDesktop());
     // The lists offer what the last page read carries, which may have changed since.
-    m_preferences->setOfferedSymbols(offeredSymbols(m_refresh.lastPage()));
+    m_preferences->setOfferedSymbols(offeredSymbols(lastPage()));
     m_preferences->show();
     m_preferences->raise();
     if (mayActivateWindows())
@@ -504,7 +388,7 @@ void TZeloraForm::popupMenuFromKeyboard()
 
 void TZeloraForm::MenuItem2Click()
 {
-    m_refresh.RefreshQuotes();
+    refreshCycle().RefreshQuotes();
 }
 
 void TZeloraForm::MenuItem4Click()

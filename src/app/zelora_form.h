@@ -2,12 +2,11 @@
 // quote board into the scene's texts, and binds the window's commands, timers and settings.
 #pragma once
 
-#include "fetch/refresh_cycle.h"
+#include "app/board_owner.h"
+#include "app/zelora_form_accessibility.h"
 #include "quote/alert_rules.h"
-#include "quote/alert_texts.h"
 #include "quote/quote_board.h"
 
-#include <QDBusConnection>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -22,7 +21,7 @@ class QAction;
 
 namespace zelora {
 
-class AlertNotifier;
+class AlertDispatch;
 class CompositorWatcher;
 class PreferencesWindow;
 class ReachableWindow;
@@ -40,7 +39,7 @@ class TD2Text;
 // default, kDefaultOpacity).
 inline constexpr int kDesignedOpacity = 95;
 
-class TZeloraForm : public QWidget, private RefreshView
+class TZeloraForm : public QWidget, public StatusWindow
 {
     Q_OBJECT
 public:
@@ -57,26 +56,27 @@ public:
     TD2Scene *scene() const { return ControlsScene; }
     TD2Object *object(const QString &name) const { return m_objects.value(name); }
     QMenu *popupMenu() const { return PopupMenu1; }
-    RefreshCycle &refreshCycle() { return m_refresh; }
+    RefreshCycle &refreshCycle() { return m_board.refreshCycle(); }
     // The settings window while it is open.
     PreferencesWindow *preferencesWindow() const;
 
     // The body's opacity in percent; drawn only where a compositor can blend it.
     void setBodyOpacity(int percent);
-    const QuoteBoard &board() const { return m_refresh.board(); }
+    const QuoteBoard &board() const { return m_board.board(); }
+    // The body the board's prices were read from; empty before the first page.
+    const std::string &lastPage() const { return m_board.lastPage(); }
     // What the status line says.
-    QString statusText() const;
+    QString statusText() const override;
 
     // Shows these rows at once from the last page read; the settings keep what they keep.
     void displayRows(const RowSymbols &rows);
     // The settings the window reads and writes; none for a window without them.
     SettingsModel *settings() const { return m_settings.get(); }
-    // The rules the window evaluates at each update, from the next one on; a rule kept
-    // unchanged keeps its armed state.
+    // The rules evaluated at each update, from the next one on; a rule kept unchanged keeps its
+    // armed state.
     void setAlertRules(std::vector<AlertRule> rules);
-    const std::vector<AlertRule> &alertRules() const { return m_alerts.rules(); }
-    // Where alerts are sent: the session bus unless a bus is given here (a test's own).
-    void setNotificationBus(const QDBusConnection &bus);
+    const std::vector<AlertRule> &alertRules() const;
+    AlertDispatch &alertDispatch() { return *m_alerts; }
 
     void MenuItem2Click();
     void MenuItem4Click();
@@ -100,6 +100,7 @@ private:
     void FormDestroy();
     void LoadWindowPosition();
     void followDesktop();
+    void followCompositor();
     void windowDragged();
     void SaveWindowPosition();
     void ApplyTextFont();
@@ -108,28 +109,19 @@ private:
     void applySettings(const QList<Setting> &what);
     void applyWindowLayer();
     void applyBodyOpacity();
-
-    // RefreshView
-    void ShowBusy() override;
-    void HideBusy() override;
-    void boardChanged(const QuoteBoard &board) override;
-    void pricesAged(bool old) override;
-    void pricesRead(const UpdateTimes &times) override;
-
-    AlertNotifier &alertNotifier();
-    void alertUndelivered(const AlertNotice &notice, const QString &reason);
+    void followBoard();
+    void ShowBusy();
+    void HideBusy();
+    void pricesAged(bool old);
 
     RefreshEndpoints m_endpoints;
-    RefreshCycle m_refresh; // holds the board, and FDisplayFormat and FParseFormat
+    BoardOwner m_board; // the board and its refresh cycle
+    std::unique_ptr<AlertDispatch> m_alerts;
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<ReachableWindow> m_reachable;
     std::unique_ptr<CompositorWatcher> m_compositor;
     int m_bodyOpacity = kDesignedOpacity;
     QPointer<PreferencesWindow> m_preferences;
-    AlertEngine m_alerts;
-    // Made at the first alert: a widget without rules never connects to the session bus.
-    AlertNotifier *m_notifier = nullptr;
-    std::optional<QDBusConnection> m_notificationBus;
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;

@@ -1,9 +1,8 @@
 #include "app/zelora_form_accessibility.h"
 
-#include "app/zelora_form.h"
-
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QWidget>
 
 namespace zelora {
 
@@ -15,15 +14,16 @@ namespace {
 class ZeloraFormAccessible : public QAccessibleWidget
 {
 public:
-    explicit ZeloraFormAccessible(TZeloraForm *form)
-        : QAccessibleWidget(form, QAccessible::Window)
+    ZeloraFormAccessible(QWidget *widget, const StatusWindow &window)
+        : QAccessibleWidget(widget, QAccessible::Window)
+        , m_window(window)
     { }
 
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Description || !isValid())
             return QAccessibleWidget::text(t);
-        return static_cast<TZeloraForm *>(widget())->statusText().trimmed();
+        return m_window.statusText().trimmed();
     }
 
     // Qt reports the window's activation again whenever its native window loses or regains the
@@ -36,12 +36,16 @@ public:
             state.active = false;
         return state;
     }
+
+private:
+    const StatusWindow &m_window;
 };
 
 QAccessibleInterface *zeloraFormFactory(const QString &, QObject *object)
 {
-    if (auto *form = qobject_cast<TZeloraForm *>(object))
-        return new ZeloraFormAccessible(form);
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (const auto *window = dynamic_cast<const StatusWindow *>(widget))
+        return new ZeloraFormAccessible(widget, *window);
     return nullptr;
 }
 
@@ -61,11 +65,11 @@ void installZeloraFormAccessibility()
     Q_UNUSED(installed);
 }
 
-void statusChanged(TZeloraForm &form, const QString &previousStatus)
+void statusChanged(QWidget &window, const QString &previousStatus, const QString &status)
 {
-    if (!QAccessible::isActive() || form.statusText() == previousStatus)
+    if (!QAccessible::isActive() || status == previousStatus)
         return;
-    QAccessibleEvent event(&form, QAccessible::DescriptionChanged);
+    QAccessibleEvent event(&window, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }
 

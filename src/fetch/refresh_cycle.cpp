@@ -2,7 +2,6 @@
 
 #include "quote/host_form.h"
 #include "fetch/retry_after.h"
-#include "quote/board_rows.h"
 
 #include <QDeadlineTimer>
 
@@ -26,12 +25,11 @@ bool isReturned(const std::unique_ptr<THTTPThread> &worker)
 
 } // namespace
 
-RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, BoardWriting writing,
-                           RefreshClock clock, RefreshIntervals intervals, QObject *parent)
+RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, RefreshClock clock,
+                           RefreshIntervals intervals, QObject *parent)
     : QObject(parent)
     , m_view(view)
     , m_endpoints(std::move(endpoints))
-    , m_writing(std::move(writing))
     , m_clock(std::move(clock))
     , m_random(tickCountSeed())
     , m_intervals(intervals)
@@ -135,8 +133,7 @@ void RefreshCycle::automaticRefresh()
         // A request that still runs keeps its indicator and tells its own end.
         if (isReturned(FQuoteThread)) {
             m_view.HideBusy();
-            showOffline(m_shown);
-            m_view.boardChanged(m_shown.board);
+            m_view.refreshedOffline();
         }
         return;
     }
@@ -183,11 +180,9 @@ void RefreshCycle::RefreshQuotes()
         return;
     }
     FQuoteThread.reset();
-    // The hint names the host this request went to, whatever the host is changed to meanwhile.
-    m_quoteHost = m_endpoints.quoteHost.toStdString();
     FQuoteThread = startWorker(quoteUrl(), QString(), &RefreshCycle::QuoteThreadDone);
-    showConnecting(m_shown.board);
-    m_view.boardChanged(m_shown.board);
+    // The hint names the host this request went to, whatever the host is changed to meanwhile.
+    m_view.quoteRequested(m_endpoints.quoteHost.toStdString());
     RefreshTimer.start(); // restarts the interval: a manual refresh postpones the next one
 }
 
@@ -216,18 +211,6 @@ void RefreshCycle::releaseQuoteWorker()
     FQuoteThread.reset();
 }
 
-void RefreshCycle::chooseRows(const RowSymbols &rows)
-{
-    zelora::chooseRows(m_shown, rows, m_writing.formats);
-    m_view.boardChanged(m_shown.board);
-}
-
-void RefreshCycle::showUndeliveredAlert(std::string alertLine)
-{
-    zelora::showUndeliveredAlert(m_shown, std::move(alertLine));
-    m_view.boardChanged(m_shown.board);
-}
-
 void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
 {
     RequestResult result = worker->result();
@@ -235,17 +218,10 @@ void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
     m_heldUntil = result.end == RequestEnd::Complete
         ? serverHoldUntil(result.status, result.retryAfter, result.ended)
         : std::nullopt;
-    const std::string nextTry = m_heldUntil ? m_writing.timeTexts(*m_heldUntil).status : "";
-    const UpdateTimes times = m_writing.timeTexts(result.ended);
-    const bool read
-        = applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats, times, nextTry);
-    if (read)
+    if (m_view.quoteEnded(result, m_heldUntil))
         m_pricesRead = result.ended;
     checkAge();
     worker->HTTP.freeBody(); // the page has been read; its bytes are not needed again
-    m_view.boardChanged(m_shown.board);
-    if (read)
-        m_view.pricesRead(times);
     m_view.HideBusy();
     emit quoteCompleted();
 }

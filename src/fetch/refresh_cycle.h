@@ -1,9 +1,9 @@
-// The refresh cycle of the main window: when the counter and quote requests go out, and the board
-// that the window shows while they run and when the quote request returns.
+// The refresh cycle of the main window: when the counter and quote requests go out, and how each
+// quote request ended, reported as a value to whoever keeps the board.
 #pragma once
 
 #include "fetch/http_thread.h"
-#include "quote/board_update.h"
+#include "quote/request_result.h"
 
 #include <QObject>
 #include <QString>
@@ -30,13 +30,6 @@ struct RefreshEndpoints
 // sets in tests.
 using RefreshClock = std::function<std::chrono::system_clock::time_point()>;
 
-// How the board writes what the cycle puts on it: numbers, and the moment of an update.
-struct BoardWriting
-{
-    QuoteFormats formats;
-    std::function<UpdateTimes(std::chrono::system_clock::time_point)> timeTexts;
-};
-
 struct RefreshIntervals
 {
     // From start() to the first refresh.
@@ -54,21 +47,28 @@ struct RefreshIntervals
 // How far the desktop says the network reaches; Unknown when it cannot tell.
 enum class Reachability { Unknown, Disconnected, Local, Site, Online };
 
-// What the refresh cycle needs from the window that shows the board. A view that shows nothing,
-// as the window-less modes need, overrides none of it.
+// What the refresh cycle reports to the owner of the board, in the order it happens. An owner that
+// keeps nothing overrides none of it.
 class RefreshView
 {
 public:
     virtual ~RefreshView() = default;
     virtual void ShowBusy() { }
+    // A refresh has ended: after quoteEnded, its outcome is to be shown now.
     virtual void HideBusy() { }
-    // Once for each change, with the whole board.
-    virtual void boardChanged(const QuoteBoard &) { }
+    // A quote request went out to `quoteHost`, as the endpoints name it.
+    virtual void quoteRequested(const std::string &) { }
+    // The quote request ended; `heldUntil` is when a server that asked to wait is asked again. True
+    // when the answer gave new prices: their age counts from result.ended. HideBusy follows.
+    virtual bool quoteEnded(const RequestResult &,
+                            std::optional<std::chrono::system_clock::time_point>)
+    {
+        return false;
+    }
+    // An automatic refresh sent nothing, as the desktop reports no network.
+    virtual void refreshedOffline() { }
     // When the prices shown turn old, and when new ones end that.
     virtual void pricesAged(bool) { }
-    // After an update that read new prices, once the board shows them: the cycle's lastPage() is
-    // the page they came from. Failed updates and unreadable pages never come here.
-    virtual void pricesRead(const UpdateTimes &) { }
 };
 
 class RefreshCycle : public QObject
@@ -76,7 +76,7 @@ class RefreshCycle : public QObject
     Q_OBJECT
 public:
     // Seeds the random generator of the quote URL from the millisecond tick count.
-    RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, BoardWriting writing,
+    RefreshCycle(RefreshView &view, RefreshEndpoints endpoints,
                  RefreshClock clock = std::chrono::system_clock::now,
                  RefreshIntervals intervals = {}, QObject *parent = nullptr);
     // Cancels and releases both workers; takes no longer than the slowest of them needs to see
@@ -105,15 +105,6 @@ public:
     // Draws a new random number with every call.
     QString quoteUrl();
 
-    const QuoteBoard &board() const { return m_shown.board; }
-    // FDisplayFormat and FParseFormat.
-    const QuoteFormats &formats() const { return m_writing.formats; }
-    // The body the board's prices were read from; empty before the first page.
-    const std::string &lastPage() const { return m_shown.lastPage; }
-    // Shows these rows at once from the last page read, without a request.
-    void chooseRows(const RowSymbols &rows);
-    // An alert that no notification service took: the status line's hint ends with it.
-    void showUndeliveredAlert(std::string alertLine);
     const QTimer &loaderTimer() const { return LoaderTimer; }
     const QTimer &refreshTimer() const { return RefreshTimer; }
     const QTimer &triggerTimer() const { return m_triggerTimer; }
@@ -140,11 +131,8 @@ private:
 
     RefreshView &m_view;
     RefreshEndpoints m_endpoints;
-    std::string m_quoteHost; // the host of the latest quote request, for the hint
-    BoardWriting m_writing;
     RefreshClock m_clock;
     std::minstd_rand m_random;
-    ShownBoard m_shown;
     QTimer LoaderTimer;
     QTimer RefreshTimer;
     QTimer m_triggerTimer; // resume and network return; one pending refresh, never a queue

@@ -10,6 +10,16 @@ bool isOnRuleSide(const AlertRule &rule, double price)
     return rule.direction == AlertDirection::AtLeast ? price >= rule.price : price <= rule.price;
 }
 
+std::vector<std::string> alertSymbols(const std::vector<AlertRule> &rules)
+{
+    std::vector<std::string> symbols;
+    for (const AlertRule &rule : rules) {
+        if (std::find(symbols.begin(), symbols.end(), rule.symbol) == symbols.end())
+            symbols.push_back(rule.symbol);
+    }
+    return symbols;
+}
+
 void AlertEngine::setRules(std::vector<AlertRule> rules)
 {
     std::vector<std::optional<bool>> wasOnSide(rules.size());

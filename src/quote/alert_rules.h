@@ -2,6 +2,7 @@
 #pragma once
 
 #include "quote/quote_board.h"
+#include "quote/record_pick.h"
 
 #include <cstddef>
 #include <map>
@@ -28,7 +29,7 @@ struct AlertRule
 };
 
 // The records of one readable page by symbol, the numbers as read, not as the board rounds them.
-using AlertPrices = std::map<std::string, QuoteRecord, std::less<>>;
+using AlertPrices = SymbolRecords;
 
 struct AlertFiring
 {
@@ -37,6 +38,9 @@ struct AlertFiring
 };
 
 bool isOnRuleSide(const AlertRule &rule, double price);
+
+// The distinct symbols of the rules, in the order they first appear.
+std::vector<std::string> alertSymbols(const std::vector<AlertRule> &rules);
 
 // Fires a rule when an update finds its price on the rule's side of the line after an update that
 // did not (or before any update looked at it); it fires again only once an update has seen the

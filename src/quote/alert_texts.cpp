@@ -21,7 +21,8 @@ AlertNotice alertNotice(const AlertRule &rule, double price, const NumberFormat 
     const std::string_view side = rule.side == AlertSide::Buy ? " Alış " : " Satış ";
     const std::string ruleText = alertRuleText(rule, displayFormat);
     AlertNotice notice;
-    notice.summary = instrumentName(rule.symbol) + std::string(side)
+    // The rule's symbol is as the user typed it, and notification services may read markup.
+    notice.summary = plainInstrumentName(rule.symbol) + std::string(side)
         + formatPrice(price, pricePattern(rule.symbol), displayFormat);
     notice.body = ruleText + "\n" + std::string(updateTime);
     notice.line = notice.summary + " (" + ruleText + ", " + std::string(updateTime) + ")";

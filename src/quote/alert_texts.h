@@ -12,7 +12,8 @@ namespace zelora {
 
 struct AlertNotice
 {
-    std::string summary; // "Altın Satış 2.960,75": name, side and price as the board shows them
+    // "Altın Satış 2.960,75": name (plainInstrumentName), side and price as the board shows them
+    std::string summary;
     std::string body; // "en az 2.950,50 TL", then the update's time on a line of its own
     std::string line; // "Altın Satış 2.960,75 (en az 2.950,50 TL, 14:05)": all of it on one line
 };

@@ -59,6 +59,19 @@ std::string printBoard(const QuoteBoard &board)
     return out;
 }
 
+std::string printHoldings(const HoldingsDisplay &display)
+{
+    std::string out;
+    if (display.text.empty())
+        return out;
+    out = "HoldingsText\t";
+    appendEscaped(out, display.text);
+    out += '\t';
+    appendEscaped(out, display.hint);
+    out += '\n';
+    return out;
+}
+
 int exitStatusFor(const QuoteBoard &board)
 {
     const std::string &status = board.slot(BoardSlot::StatusText).text;

@@ -88,9 +88,9 @@ std::vector<std::string> offeredSymbols(std::string_view body)
     return symbols;
 }
 
-void chooseRows(ShownBoard &shown, const RowSymbols &rows, const QuoteFormats &formats)
+void applyRowChoice(ShownBoard &shown, const RowSymbols &rows, const QuoteFormats &formats)
 {
-    shown.board.chooseRows(rows);
+    shown.board.setRowSymbols(rows);
     if (!shown.lastPage.empty())
         applyQuoteRows(shown.lastPage, shown.board, formats);
 }

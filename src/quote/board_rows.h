@@ -33,6 +33,6 @@ std::vector<std::string> offeredSymbols(std::string_view body);
 
 // Shows the chosen rows at once: from the last page read when there is one (no new request),
 // otherwise with their initial texts; the status line stays as it is.
-void chooseRows(ShownBoard &shown, const RowSymbols &rows, const QuoteFormats &formats);
+void applyRowChoice(ShownBoard &shown, const RowSymbols &rows, const QuoteFormats &formats);
 
 } // namespace zelora

@@ -28,6 +28,19 @@ void setStatusHint(ShownBoard &shown, std::string hint)
 
 } // namespace
 
+PageOutcome ProcessQuotePage(std::string_view body, QuoteBoard &board, const QuoteFormats &formats,
+                             std::string_view timeText, FurtherPicks *further)
+{
+    const bool read = applyQuoteRows(body, board, formats, further);
+    std::string &status = board.slot(BoardSlot::StatusText).text;
+    if (read) {
+        writeUpdatedStatus(status, timeText);
+        return PageOutcome::Updated;
+    }
+    status.assign(kStatusPageUnreadable);
+    return PageOutcome::Unreadable;
+}
+
 UpdateFailure failureOf(const RequestResult &result)
 {
     switch (result.end) {
@@ -48,18 +61,18 @@ UpdateFailure failureOf(const RequestResult &result)
     return UpdateFailure::CannotConnect;
 }
 
-void showConnecting(QuoteBoard &board)
+void applyConnecting(QuoteBoard &board)
 {
     board.slot(BoardSlot::StatusText).text = kStatusConnecting;
 }
 
 bool applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::string_view quoteHost,
                       const QuoteFormats &formats, const UpdateTimes &times,
-                      std::string_view nextTryTime)
+                      std::string_view nextTryTime, FurtherPicks *further)
 {
     const bool isPage = result.end == RequestEnd::Complete && result.status == kOkStatus;
     if (isPage
-        && ProcessQuotePage(result.body, shown.board, formats, times.status)
+        && ProcessQuotePage(result.body, shown.board, formats, times.status, further)
             == PageOutcome::Updated) {
         shown.pricesTime = times.hint;
         shown.lastPage = result.body;
@@ -77,7 +90,7 @@ bool applyQuoteResult(ShownBoard &shown, const RequestResult &result, std::strin
     return false;
 }
 
-void showUndeliveredAlert(ShownBoard &shown, std::string alertLine)
+void addUndeliveredAlert(ShownBoard &shown, std::string alertLine)
 {
     std::string hint = std::move(statusSlot(shown).hint);
     // The previous alert's line is the hint's end: it gives way to the new one.
@@ -88,7 +101,7 @@ void showUndeliveredAlert(ShownBoard &shown, std::string alertLine)
     setStatusHint(shown, std::move(hint));
 }
 
-void showOffline(ShownBoard &shown)
+void applyOffline(ShownBoard &shown)
 {
     statusSlot(shown).text = kStatusRequestFailed;
     setStatusHint(shown, failureHint(UpdateFailure::Offline, {}, 0, shown.pricesTime));

@@ -28,6 +28,23 @@ void stripTrailingZeros(std::string &digits)
     digits.erase(last == std::string::npos ? 0 : last + 1);
 }
 
+// "d.ddde±x" as to_chars writes it.
+DecimalDigits scientificDigits(std::string_view text)
+{
+    DecimalDigits number;
+    const auto e = text.find('e');
+    number.digits += text[0];
+    if (e > 2)
+        number.digits.append(text.substr(2, e - 2));
+    int exponent = 0;
+    const auto exponentText = text.substr(e + 1);
+    const char *first = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
+    std::from_chars(first, exponentText.data() + exponentText.size(), exponent);
+    number.pointPosition = exponent + 1;
+    stripTrailingZeros(number.digits);
+    return number;
+}
+
 void appendExponent(std::string &out, int exponent)
 {
     out += 'E';
@@ -76,24 +93,24 @@ std::string generalMagnitude(double magnitude, char decimalSeparator)
 
 DecimalDigits exactDigits(double magnitude)
 {
-    DecimalDigits number;
     if (magnitude == 0)
-        return number;
+        return {};
     char buffer[800];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, exactPrecision(magnitude));
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const auto e = text.find('e');
-    number.digits += text[0];
-    if (e > 2)
-        number.digits.append(text.substr(2, e - 2));
-    int exponent = 0;
-    const auto exponentText = text.substr(e + 1);
-    const char *first = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(first, exponentText.data() + exponentText.size(), exponent);
-    number.pointPosition = exponent + 1;
-    stripTrailingZeros(number.digits);
-    return number;
+    return scientificDigits(
+        std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+DecimalDigits shortestDigits(double magnitude)
+{
+    if (magnitude == 0)
+        return {};
+    char buffer[32];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    return scientificDigits(
+        std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 void roundHalfUp(DecimalDigits &number, int keep)

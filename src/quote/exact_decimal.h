@@ -10,10 +10,16 @@ struct DecimalDigits
 {
     std::string digits;
     int pointPosition = 0;
+
+    bool operator==(const DecimalDigits &) const = default;
 };
 
 // The exact decimal expansion of a finite, non-negative double (no rounding at all).
 DecimalDigits exactDigits(double magnitude);
+
+// The fewest digits that read back as exactly this finite, non-negative double: a price read
+// from a page's text of at most 15 significant digits gives that text's digits again.
+DecimalDigits shortestDigits(double magnitude);
 
 // Keeps at most keep significant digits, rounding half up on the digits given; keep may be zero or
 // negative (the value then rounds to zero or to one unit at the kept position).

@@ -37,6 +37,22 @@ std::span<const KnownInstrument> knownInstruments();
 // The Turkish name of a known symbol ("Çeyrek Altın"); any other symbol is its own name.
 std::string instrumentName(std::string_view symbol);
 InstrumentPicture instrumentPicture(std::string_view symbol);
+// The name as a notification or a screen reader may take it, whatever the symbol was typed or sent
+// as: a known symbol's Turkish name; any other symbol without what could change how it reads or
+// how a receiver interprets it: '<', '>' and '&' (markup), control characters, bidirectional and
+// other invisible format characters, line and paragraph separators, non-characters, and bytes that
+// are no UTF-8.
+std::string plainInstrumentName(std::string_view symbol);
+
+// How an amount of the instrument is counted: "12,5 gram Altın", "3 adet Çeyrek Altın", and a
+// currency in itself ("1.500 Dolar").
+enum class InstrumentUnit {
+    Gram, // gram, has and 22-carat gold, silver
+    Piece, // every coin kind
+    Currency, // the known currencies and any other currency pair
+    None // nothing Zelora knows how to count
+};
+InstrumentUnit instrumentUnit(std::string_view symbol);
 
 // Six capital letters ending in "TRY": a currency against the lira.
 bool isCurrencyPair(std::string_view symbol);

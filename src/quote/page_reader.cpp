@@ -4,7 +4,6 @@
 #include "quote/json_document.h"
 #include "quote/lenient_json.h"
 #include "quote/member_text.h"
-#include "quote/status_texts.h"
 #include "quote/strict_quote_scan.h"
 
 #include <algorithm>
@@ -53,9 +52,11 @@ bool isRecordMember(std::string_view name)
 class QuoteArrayScanner final : public JsonEvents
 {
 public:
-    QuoteArrayScanner(const NumberFormat &parseFormat, const RowSymbols &rows)
+    QuoteArrayScanner(const NumberFormat &parseFormat, const RowSymbols &rows,
+                      FurtherPicks *further)
         : m_parseFormat(parseFormat)
         , m_rows(rows)
+        , m_further(further)
         , m_builder(m_element)
     { }
 
@@ -157,11 +158,13 @@ private:
     {
         pickRecord(m_selection, m_rows, m_parseFormat,
                    {memberText(record, "sembolkisa"), memberText(record, "alis"),
-                    memberText(record, "satis"), memberText(record, "yuzdedegisim")});
+                    memberText(record, "satis"), memberText(record, "yuzdedegisim")},
+                   m_further);
     }
 
     const NumberFormat &m_parseFormat;
     const RowSymbols &m_rows;
+    FurtherPicks *m_further;
     JsonDocument m_element;
     JsonDocumentBuilder m_builder;
     QuoteSelection m_selection;
@@ -172,12 +175,18 @@ private:
 };
 
 std::optional<QuoteSelection> readQuotePage(std::string_view body, const NumberFormat &parseFormat,
-                                            const RowSymbols &rows)
+                                            const RowSymbols &rows, FurtherPicks *further)
 {
     const auto arrayText = cutQuoteArray(body);
     if (!arrayText)
         return std::nullopt;
-    return readQuoteArray(*arrayText, parseFormat, rows);
+    return readQuoteArray(*arrayText, parseFormat, rows, further);
+}
+
+void forgetPicks(FurtherPicks *further)
+{
+    if (further)
+        further->records.clear();
 }
 
 } // namespace
@@ -201,31 +210,36 @@ std::optional<std::string_view> cutQuoteArray(std::string_view body)
     return kept;
 }
 
-std::optional<QuoteSelection>
-readQuoteArray(std::string_view arrayText, const NumberFormat &parseFormat, const RowSymbols &rows)
+std::optional<QuoteSelection> readQuoteArray(std::string_view arrayText,
+                                             const NumberFormat &parseFormat,
+                                             const RowSymbols &rows, FurtherPicks *further)
 {
+    forgetPicks(further);
     if (arrayText.size() >= kLargestArray)
         return std::nullopt;
-    if (auto selection = scanStrictQuoteArray(arrayText, parseFormat, rows))
+    if (auto selection = scanStrictQuoteArray(arrayText, parseFormat, rows, further))
         return selection;
-    return readLenientQuoteArray(arrayText, parseFormat, rows);
+    return readLenientQuoteArray(arrayText, parseFormat, rows, further);
 }
 
 std::optional<QuoteSelection> readLenientQuoteArray(std::string_view arrayText,
                                                     const NumberFormat &parseFormat,
-                                                    const RowSymbols &rows)
+                                                    const RowSymbols &rows, FurtherPicks *further)
 {
+    // What a strict scan picked before it gave up is read again here.
+    forgetPicks(further);
     if (arrayText.size() >= kLargestArray)
         return std::nullopt;
-    QuoteArrayScanner scanner(parseFormat, rows);
+    QuoteArrayScanner scanner(parseFormat, rows, further);
     if (!readLenientJson(arrayText, scanner) || !scanner.topLevelIsArray())
         return std::nullopt;
     return std::move(scanner.selection());
 }
 
-bool applyQuoteRows(std::string_view body, QuoteBoard &board, const QuoteFormats &formats)
+bool applyQuoteRows(std::string_view body, QuoteBoard &board, const QuoteFormats &formats,
+                    FurtherPicks *further)
 {
-    const auto selection = readQuotePage(body, formats.parse, board.rowSymbols());
+    const auto selection = readQuotePage(body, formats.parse, board.rowSymbols(), further);
     if (!selection)
         return false;
     for (int row = 0; row < kRowCount; ++row) {
@@ -233,19 +247,6 @@ bool applyQuoteRows(std::string_view body, QuoteBoard &board, const QuoteFormats
             applyQuoteRecord(board, row, *record, formats.display);
     }
     return true;
-}
-
-PageOutcome ProcessQuotePage(std::string_view body, QuoteBoard &board, const QuoteFormats &formats,
-                             std::string_view timeText)
-{
-    const bool read = applyQuoteRows(body, board, formats);
-    std::string &status = board.slot(BoardSlot::StatusText).text;
-    if (read) {
-        writeUpdatedStatus(status, timeText);
-        return PageOutcome::Updated;
-    }
-    status.assign(kStatusPageUnreadable);
-    return PageOutcome::Unreadable;
 }
 
 } // namespace zelora

@@ -49,7 +49,7 @@ QuoteBoard::QuoteBoard(RowSymbols rows)
     slot(BoardSlot::StatusText) = {std::string(kStatusConnecting), kStatusColor, {}};
 }
 
-void QuoteBoard::chooseRows(const RowSymbols &rows)
+void QuoteBoard::setRowSymbols(const RowSymbols &rows)
 {
     for (int row = 0; row < kRowCount; ++row) {
         auto &symbol = m_rows[static_cast<std::size_t>(row)];

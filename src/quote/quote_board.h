@@ -80,7 +80,7 @@ public:
     const RowSymbols &rowSymbols() const { return m_rows; }
     // A row whose symbol changes starts again from its initial texts under its new name; the
     // other rows and the status line keep theirs.
-    void chooseRows(const RowSymbols &rows);
+    void setRowSymbols(const RowSymbols &rows);
 
     const TextSlot &slot(BoardSlot s) const { return m_slots[static_cast<std::size_t>(s)]; }
     TextSlot &slot(BoardSlot s) { return m_slots[static_cast<std::size_t>(s)]; }

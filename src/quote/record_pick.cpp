@@ -5,11 +5,28 @@
 
 namespace zelora {
 
+namespace {
+
+bool isFurther(std::string_view symbol, const FurtherPicks *further)
+{
+    return further && !symbol.empty()
+        && std::find(further->symbols.begin(), further->symbols.end(), symbol)
+        != further->symbols.end();
+}
+
+} // namespace
+
+bool isPicked(std::string_view symbol, const RowSymbols &rows, const FurtherPicks *further)
+{
+    return std::find(rows.begin(), rows.end(), symbol) != rows.end() || isFurther(symbol, further);
+}
+
 void pickRecord(QuoteSelection &selection, const RowSymbols &rows, const NumberFormat &parseFormat,
-                const RecordTexts &texts)
+                const RecordTexts &texts, FurtherPicks *further)
 {
     const auto firstRow = std::find(rows.begin(), rows.end(), texts.symbol);
-    if (firstRow == rows.end())
+    const bool isFurtherWanted = isFurther(texts.symbol, further);
+    if (firstRow == rows.end() && !isFurtherWanted)
         return;
     QuoteRecord picked;
     const auto buy = readNumberIfAny(texts.buy, parseFormat);
@@ -24,6 +41,8 @@ void pickRecord(QuoteSelection &selection, const RowSymbols &rows, const NumberF
         if (*row == texts.symbol)
             selection[static_cast<std::size_t>(row - rows.begin())] = picked;
     }
+    if (isFurtherWanted)
+        further->records.insert_or_assign(std::string(texts.symbol), std::move(picked));
 }
 
 } // namespace zelora

@@ -117,13 +117,15 @@ WantedMember wantedMember(std::string_view name)
 class StrictScanner
 {
 public:
-    StrictScanner(std::string_view text, const NumberFormat &parseFormat, const RowSymbols &rows)
+    StrictScanner(std::string_view text, const NumberFormat &parseFormat, const RowSymbols &rows,
+                  FurtherPicks *further)
         : m_begin(text.data())
         // npos + 1 is 0.
         , m_end(text.data() + (text.find_last_of(']') + 1))
         , m_textEnd(text.data() + text.size())
         , m_parseFormat(parseFormat)
         , m_rows(rows)
+        , m_further(further)
     { }
 
     // Mirrors the full reader's loops step by step; false where they would take a path this
@@ -244,9 +246,8 @@ private:
 
     void pick(const std::array<MemberValue, kNotWanted> &wanted)
     {
-        // Most records are of no row: a string symbol no row shows is all they cost.
-        if (!wanted[kSymbol].isNumber
-            && std::find(m_rows.begin(), m_rows.end(), wanted[kSymbol].token) == m_rows.end())
+        // Most records are of no row: a string symbol nobody wants is all they cost.
+        if (!wanted[kSymbol].isNumber && !isPicked(wanted[kSymbol].token, m_rows, m_further))
             return;
         std::array<std::string, kNotWanted> written;
         std::array<std::string_view, kNotWanted> texts;
@@ -258,7 +259,7 @@ private:
             }
         }
         pickRecord(m_selection, m_rows, m_parseFormat,
-                   {texts[kSymbol], texts[kBuy], texts[kSell], texts[kChange]});
+                   {texts[kSymbol], texts[kBuy], texts[kSell], texts[kChange]}, m_further);
     }
 
     const char *m_begin;
@@ -266,6 +267,7 @@ private:
     const char *m_textEnd;
     const NumberFormat &m_parseFormat;
     const RowSymbols &m_rows;
+    FurtherPicks *m_further;
     QuoteSelection m_selection;
 };
 
@@ -273,9 +275,9 @@ private:
 
 std::optional<QuoteSelection> scanStrictQuoteArray(std::string_view arrayText,
                                                    const NumberFormat &parseFormat,
-                                                   const RowSymbols &rows)
+                                                   const RowSymbols &rows, FurtherPicks *further)
 {
-    StrictScanner scanner(arrayText, parseFormat, rows);
+    StrictScanner scanner(arrayText, parseFormat, rows, further);
     if (!scanner.scanArray())
         return std::nullopt;
     return std::move(scanner.selection());

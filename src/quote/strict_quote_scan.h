@@ -17,6 +17,7 @@ namespace zelora {
 // not.
 std::optional<QuoteSelection> scanStrictQuoteArray(std::string_view arrayText,
                                                    const NumberFormat &parseFormat,
-                                                   const RowSymbols &rows);
+                                                   const RowSymbols &rows,
+                                                   FurtherPicks *further = nullptr);
 
 } // namespace zelora

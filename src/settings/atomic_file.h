@@ -1,4 +1,5 @@
-// Replacing a file so that a reader sees either the old bytes or the new ones, never a part.
+// Replacing a whole file so that it is either the old bytes or the new ones, never a torn or empty
+// mix.
 #pragma once
 
 #include <QByteArray>
@@ -6,9 +7,10 @@
 
 namespace zelora {
 
-// Writes the bytes to a temporary file beside `path`, flushes and syncs it, and renames it over
-// `path`. Returns an empty string on success, else why it failed; on failure `path` keeps its old
-// bytes (or stays absent) and no temporary file is left behind.
+// Replaces the file at `path` by `bytes` through a temporary file in the same directory: every byte
+// written, flushed, fsync'ed, renamed over the old file, the directory fsync'ed. On any failure
+// (short write, ENOSPC at write/flush/fsync/close, rename) the old file is kept byte for byte, the
+// temporary file is removed, and the reason is returned; an empty string means success.
 QString writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace zelora

@@ -118,8 +118,6 @@ bool XmlConfig::flush()
 {
     if (!m_modified || m_filename.isEmpty())
         return true;
-    // Every step is checked, the flush of the last byte and the rename included: a full disk
-    // leaves the old file as it was.
     if (!writeFileAtomically(m_filename, writeConfig(m_rootName, m_document)).isEmpty())
         return fail(unableToCreateFileMessage(m_filename));
     m_modified = false;

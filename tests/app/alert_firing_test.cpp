@@ -1,6 +1,6 @@
 // Rules fired by the window's updates, as the user gets them: notifications to a mock service on
 // a private session bus, or, with no service there, the status line's hint.
-#include "app/alert_notifier.h"
+#include "app/alert_dispatch.h"
 #include "tests/app/clocked_form.h"
 #include "tests/support/notification_bus.h"
 
@@ -41,7 +41,7 @@ protected:
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(bus.startError().isEmpty()) << bus.startError().toStdString();
         test::ClockedFormTest::SetUp();
-        form->setNotificationBus(bus.connection());
+        form->alertDispatch().setNotificationBus(bus.connection().name());
         form->setAlertRules({kGoldSellAtLeast, kEuroBuyAtMost});
     }
 

@@ -129,6 +129,19 @@ TEST_F(ZeloraFormTest, StartsWithTheInitialBoardAndNoRequest)
 // What must hold of any layout of the window: the scene is the table in its order, the prices
 // never cover one another, no picture is shrunk into its box, and only the controls take the
 // pointer while the rest open the menu.
+// A row's symbol comes from a page or a settings file: its picture is named without the markup
+// and the reordering marks it may carry.
+TEST_F(ZeloraFormTest, RowPicturesAreNamedPlainly)
+{
+    auto form = makeForm();
+    form->displayRows({"EURTRY", "<b>XU\u202E100</b>", "GLDGR"});
+    const auto *picture = qobject_cast<TD2Image *>(form->object(QStringLiteral("UsdImage")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->accessibleName(), QStringLiteral("bXU100/b"));
+    EXPECT_EQ(qobject_cast<TD2Image *>(form->object(QStringLiteral("EurImage")))->accessibleName(),
+              QStringLiteral("Euro"));
+}
+
 TEST_F(ZeloraFormTest, SceneKeepsTheRulesOfItsLayout)
 {
     auto form = makeForm();

@@ -1,5 +1,7 @@
 #include "fetch/refresh_cycle.h"
 
+#include "quote/board_keeper.h"
+
 #include "tests/support/request_bytes.h"
 #include "tests/support/scripted_server.h"
 
@@ -30,22 +32,6 @@ const std::string kQuotePage
     = R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"3.5120","satis":"3.5190",)"
       R"("yuzdedegisim":"-0.31"}];)";
 
-// Records what the refresh cycle does to the window, in order: each board it shows by its status.
-class RecordingView : public RefreshView
-{
-public:
-    void ShowBusy() override { calls << QStringLiteral("ShowBusy"); }
-    void HideBusy() override { calls << QStringLiteral("HideBusy"); }
-    void boardChanged(const QuoteBoard &board) override
-    {
-        calls << QStringLiteral("board:")
-                + QString::fromStdString(board.slot(BoardSlot::StatusText).text);
-    }
-    void pricesAged(bool old) override { calls << (old ? QStringLiteral("old") : "fresh"); }
-
-    QStringList calls;
-};
-
 // The moment of each update, set by the test; no test waits for the wall clock.
 struct TestClock
 {
@@ -63,6 +49,45 @@ BoardWriting testWriting()
                                     "moment " + std::to_string(seconds.count())};
             }};
 }
+
+// Keeps the board as the widget does, from what the cycle reports, and records what it is told, in
+// order: each board it is then left with by its status.
+class RecordingView : public RefreshView
+{
+public:
+    void ShowBusy() override { calls << QStringLiteral("ShowBusy"); }
+    void HideBusy() override { calls << QStringLiteral("HideBusy"); }
+    void quoteRequested(const std::string &quoteHost) override
+    {
+        keeper.quoteRequested(quoteHost);
+        recordBoard();
+    }
+    bool quoteEnded(const RequestResult &result,
+                    std::optional<std::chrono::system_clock::time_point> heldUntil) override
+    {
+        const bool read = keeper.quoteEnded(result, heldUntil).has_value();
+        recordBoard();
+        return read;
+    }
+    void refreshedOffline() override
+    {
+        keeper.refreshedOffline();
+        recordBoard();
+    }
+    void pricesAged(bool old) override { calls << (old ? QStringLiteral("old") : "fresh"); }
+
+    const QuoteBoard &board() const { return keeper.board(); }
+
+    BoardKeeper keeper {testWriting()};
+    QStringList calls;
+
+private:
+    void recordBoard()
+    {
+        calls << QStringLiteral("board:")
+                + QString::fromStdString(keeper.board().slot(BoardSlot::StatusText).text);
+    }
+};
 
 std::string okPage(const std::string &body)
 {
@@ -82,7 +107,7 @@ struct Fixture
               view,
               RefreshEndpoints {quoteServer.hostPort(), counterServer.hostPort(),
                                 QStringLiteral("site.example")},
-              testWriting(), [this] { return clock.now; }, intervals))
+              [this] { return clock.now; }, intervals))
     {
         QObject::connect(cycle.get(), &RefreshCycle::quoteCompleted, [this] { ++completions; });
     }
@@ -119,9 +144,8 @@ TEST(RefreshCycle, SendsCounterAndQuoteRequestsAndShowsThePage)
     // The board reaches the view once per change: connecting, then the page read.
     const QString updated = QStringLiteral("board:Son Güncelleme t1800000042");
     EXPECT_EQ(f.view.calls, (QStringList {"ShowBusy", kConnecting, updated, "HideBusy"}));
-    EXPECT_EQ(f.cycle->board().slot(BoardSlot::UsdBuyText).text, "3,5120");
-    EXPECT_EQ(f.cycle->board().slot(BoardSlot::StatusText).hint,
-              "Son güncelleme: moment 1800000042");
+    EXPECT_EQ(f.view.board().slot(BoardSlot::UsdBuyText).text, "3,5120");
+    EXPECT_EQ(f.view.board().slot(BoardSlot::StatusText).hint, "Son güncelleme: moment 1800000042");
     EXPECT_TRUE(f.cycle->refreshTimer().isActive());
     EXPECT_EQ(f.cycle->refreshTimer().interval(), 60000);
 
@@ -167,8 +191,7 @@ TEST(RefreshCycle, AnyOtherOutcomeThan200ShowsTheErrorAndStopsTheBusyIndicator)
     RecordingView view;
     RefreshCycle cycle(view,
                        {"127.0.0.1:" + QString::number(closedPort), counter.hostPort(),
-                        QStringLiteral("site.example")},
-                       testWriting());
+                        QStringLiteral("site.example")});
     bool done = false;
     QObject::connect(&cycle, &RefreshCycle::quoteCompleted, [&] { done = true; });
     cycle.RefreshQuotes();
@@ -257,7 +280,7 @@ TEST(RefreshCycle, ChangedQuoteHostTakesTheNextRequest)
 
     other.stopListening(); // refused at once: the host cannot be reached
     ASSERT_TRUE(f.refreshAndWait());
-    const std::string hint = f.cycle->board().slot(BoardSlot::StatusText).hint;
+    const std::string hint = f.view.board().slot(BoardSlot::StatusText).hint;
     EXPECT_NE(hint.find(otherHost.toStdString()), std::string::npos) << hint;
 }
 
@@ -373,7 +396,7 @@ TEST(RefreshCycle, NetworkNeverBlocksTheMainThread)
     ticker.stop();
     QCoreApplication::instance()->removeEventFilter(&clock);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.cycle->counterWorker()->isTerminated(); }, kWaitMs));
-    EXPECT_EQ(f.cycle->board().slot(BoardSlot::UsdBuyText).text, "3,5120") << "the whole page";
+    EXPECT_EQ(f.view.board().slot(BoardSlot::UsdBuyText).text, "3,5120") << "the whole page";
 
     // The next refresh releases both finished workers before it starts new ones.
     refresh.restart();
@@ -466,7 +489,7 @@ TEST(RefreshCycle, OfflineAnAutomaticRefreshSendsNothingButTheUsersOwnSends)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.view.calls.isEmpty(); }, kWaitMs));
     // The indicator that turns from the start stops; the status tells why nothing came.
     EXPECT_EQ(f.view.calls, (QStringList {"HideBusy", kFailed}));
-    EXPECT_EQ(f.cycle->board().slot(BoardSlot::StatusText).hint,
+    EXPECT_EQ(f.view.board().slot(BoardSlot::StatusText).hint,
               "Ağ bağlantısı yok\nFiyatlar: henüz okunmadı");
     EXPECT_EQ(f.cycle->quoteWorker(), nullptr);
     EXPECT_EQ(f.cycle->counterWorker(), nullptr);
@@ -486,7 +509,7 @@ TEST(RefreshCycle, AServerThatAsksToWaitHoldsTheAutomaticRefreshesOnly)
     Fixture f({test::send(answer429("3600"))}, kCounterGif, kTicking);
     ASSERT_TRUE(f.refreshAndWait());
     ASSERT_EQ(f.cycle->heldUntil(), f.clock.now + std::chrono::hours(1));
-    EXPECT_EQ(f.cycle->board().slot(BoardSlot::StatusText).hint,
+    EXPECT_EQ(f.view.board().slot(BoardSlot::StatusText).hint,
               "Sunucu 429 yanıtı verdi\nFiyatlar: henüz okunmadı\nSonraki deneme: t1800003600");
 
     // The periodic timer, waking up and the network's return all keep quiet for the hour.
@@ -511,7 +534,7 @@ TEST(RefreshCycle, AServerThatAsksToWaitHoldsTheAutomaticRefreshesOnly)
     f.quoteServer.route("/altin/", {test::send(okPage(kQuotePage))});
     f.clock.now += std::chrono::seconds(120);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions >= 3; }, kWaitMs));
-    EXPECT_EQ(f.cycle->board().slot(BoardSlot::UsdBuyText).text, "3,5120");
+    EXPECT_EQ(f.view.board().slot(BoardSlot::UsdBuyText).text, "3,5120");
     EXPECT_EQ(f.cycle->heldUntil(), std::nullopt);
 }
 

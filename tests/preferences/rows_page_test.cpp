@@ -115,7 +115,7 @@ TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
     {
         auto form = shownForm();
         RowsPage page(*form->settings());
-        page.setOffered(offeredSymbols(form->refreshCycle().lastPage()));
+        page.setOffered(offeredSymbols(form->lastPage()));
         EXPECT_EQ(names(*page.rowList(1)),
                   (QStringList {QStringLiteral("Euro"), QStringLiteral("Dolar"),
                                 QStringLiteral("Altın"), QStringLiteral("Tam Altın")}));

@@ -1,5 +1,5 @@
-#include "quote/alert_prices.h"
 #include "quote/alert_rules.h"
+#include "quote/board_update.h"
 #include "quote/page_reader.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +138,17 @@ std::string record(std::string_view symbol, std::string_view buy, std::string_vi
         + "\",\"satis\":\"" + std::string(sell) + "\",\"yuzdedegisim\":\"0\"},";
 }
 
+// The one read of a page that writes the board's rows, with the rules' symbols picked besides.
+std::optional<AlertPrices> readAlertPrices(std::string_view page, const NumberFormat &parse,
+                                           std::vector<std::string> symbols)
+{
+    QuoteBoard board;
+    FurtherPicks picks {std::move(symbols), {}};
+    if (!applyQuoteRows(page, board, {makeDisplayFormat({}), parse}, &picks))
+        return std::nullopt;
+    return picks.records;
+}
+
 TEST(ReadAlertPrices, ReadsTheLastRecordOfEverySymbolAsked)
 {
     const NumberFormat parse = makeParseFormat({});
@@ -178,6 +189,35 @@ TEST(ReadAlertPrices, ReadsTheLastRecordOfEverySymbolAsked)
           std::string("var $altinData = [{\"sembolkisa\":")}) {
         EXPECT_FALSE(readAlertPrices(unreadable, parse, {"GLDGR"})) << unreadable;
         EXPECT_FALSE(readAlertPrices(unreadable, parse, {})) << unreadable;
+    }
+}
+
+// Twenty rules' symbols and the rows come from the same single pass over a large page, in its
+// strict form and in a lenient one (a comment makes the strict scan give up half way).
+TEST(ReadAlertPrices, OneReadServesTheRowsAndTwentySymbols)
+{
+    for (const char *gap : {"", "/* */"}) {
+        std::string page = "var $altinData = [";
+        std::vector<std::string> symbols;
+        for (int i = 0; i < 5000; ++i) {
+            const std::string symbol = "S" + std::to_string(i);
+            if (i % 250 == 7)
+                symbols.push_back(symbol);
+            page += record(symbol, std::to_string(i), std::to_string(i + 1));
+            if (i == 2500)
+                page += gap;
+        }
+        page += record("GLDGR", "2950", "2960") + "];";
+        ASSERT_EQ(symbols.size(), 20u);
+        QuoteBoard board;
+        FurtherPicks picks {symbols, {{"stale", {}}}};
+        ASSERT_EQ(ProcessQuotePage(page, board, {makeDisplayFormat({}), makeParseFormat({})},
+                                   "09:07", &picks),
+                  PageOutcome::Updated)
+            << gap;
+        EXPECT_EQ(board.slot(BoardSlot::GoldSellText).text, "2.960,00") << gap;
+        ASSERT_EQ(picks.records.size(), 20u) << gap << " (only this page's records)";
+        EXPECT_EQ(picks.records.at("S4757").sell, 4758) << gap;
     }
 }
 

@@ -35,6 +35,12 @@ TEST(AlertNotice, ShowsThePriceAsTheBoardDoesAndTheRule)
          "XU100 Satış 1.011.046,13",
          "en az 11.000,00 TL\n14:05",
          "XU100 Satış 1.011.046,13 (en az 11.000,00 TL, 14:05)"},
+        // A symbol as typed: no markup and no right-to-left override reach a notification.
+        {{"<b>XU\u202E100</b>", AlertSide::Sell, AlertDirection::AtLeast, 11000},
+         12000,
+         "bXU100/b Satış 12.000,00",
+         "en az 11.000,00 TL\n14:05",
+         "bXU100/b Satış 12.000,00 (en az 11.000,00 TL, 14:05)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.summary);

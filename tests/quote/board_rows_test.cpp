@@ -158,6 +158,32 @@ TEST(InstrumentNames, OtherSymbolsAreTheirOwnNameAndPatternGoesByTheirForm)
     }
 }
 
+// What a notification or a screen reader is given: the known name, or the symbol without what
+// could change how it reads.
+TEST(InstrumentNames, PlainNamesCarryNoMarkupControlsOrReorderingMarks)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"GLDGR", "Altın"},
+        {"XU100", "XU100"},
+        {"ÇAY&KAHVE", "ÇAYKAHVE"},
+        {"<i>XU100</i>", "iXU100/i"},
+        {"XU\u202E001\u202C", "XU001"}, // right-to-left override and its end
+        {"A\u2066B\u2069\u200FC\u061C", "ABC"}, // isolates and marks
+        {"A\u2028B\u2029C\uFEFF", "ABC"}, // line and paragraph separators, a no-break mark
+        {"A\u0085B\x7F\tC", "ABC"}, // C1, DEL and C0 controls
+        {"A\uFDD0B\uFFFEC\U0010FFFF", "ABC"}, // non-characters
+        {"A\xC0\xAF"
+         "B\xED\xA0\x80"
+         "C\xF0\x9F",
+         "ABC"}, // an overlong form, a surrogate, a cut
+        {"\xF0\x9F\x98\x80 Hisse", "\xF0\x9F\x98\x80 Hisse"}, // other characters stay
+    };
+    for (const auto &[symbol, name] : cases) {
+        SCOPED_TRACE(std::string(symbol));
+        EXPECT_EQ(plainInstrumentName(symbol), name);
+    }
+}
+
 TEST(BoardRows, StoredSymbolsThatCannotBeUsedKeepTheirRowsDefault)
 {
     const std::string thirtyTwo(32, 'A');
@@ -195,7 +221,7 @@ TEST(BoardRows, StoredSymbolsThatCannotBeUsedKeepTheirRowsDefault)
 TEST(BoardRows, ChosenRowsShowFromTheLastPageAtOnce)
 {
     ShownBoard shown;
-    chooseRows(shown, {"EURTRY", "TAMALTIN", "GLDGR"}, kFormats);
+    applyRowChoice(shown, {"EURTRY", "TAMALTIN", "GLDGR"}, kFormats);
     EXPECT_EQ(shown.board, QuoteBoard({"EURTRY", "TAMALTIN", "GLDGR"}));
     EXPECT_EQ(shown.board.slot(BoardSlot::UsdSellText).hint, "Tam Altın Satış");
 
@@ -204,7 +230,7 @@ TEST(BoardRows, ChosenRowsShowFromTheLastPageAtOnce)
     const TextSlot status = shown.board.slot(BoardSlot::StatusText);
     const TextSlot euro = shown.board.slot(BoardSlot::EurBuyText);
 
-    chooseRows(shown, {"EURTRY", "GLDGR", "CEYREKALTIN"}, kFormats);
+    applyRowChoice(shown, {"EURTRY", "GLDGR", "CEYREKALTIN"}, kFormats);
     EXPECT_EQ(shown.board.slot(BoardSlot::StatusText), status);
     EXPECT_EQ(shown.board.slot(BoardSlot::EurBuyText), euro);
     EXPECT_EQ(shown.board.slot(BoardSlot::UsdBuyText).text, "5.812,40");

@@ -77,7 +77,7 @@ TEST(BoardUpdate, PricesAndTheirTimeOutliveLaterFailures)
     const QuoteBoard updated = shown.board;
 
     // While the next request runs, the hint still tells the last outcome.
-    showConnecting(shown.board);
+    applyConnecting(shown.board);
     EXPECT_EQ(status(shown).text, "Bağlantı kuruluyor...");
     EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:26:03");
 
@@ -89,7 +89,7 @@ TEST(BoardUpdate, PricesAndTheirTimeOutliveLaterFailures)
     EXPECT_EQ(status(shown).text, "Hata Oluştu ");
     EXPECT_EQ(status(shown).hint, "Sayfa okunamadı\nFiyatlar: 14.12.2026 09:26:03");
     // Offline, nothing was asked: the failure says so, with the prices' age as every failure.
-    showOffline(shown);
+    applyOffline(shown);
     EXPECT_EQ(status(shown).text, "Hata Oluştu");
     EXPECT_EQ(status(shown).hint, "Ağ bağlantısı yok\nFiyatlar: 14.12.2026 09:26:03");
     // A server that asked to wait: when it is asked again, under the prices' age.
@@ -117,18 +117,18 @@ TEST(BoardUpdate, TheLastUndeliveredAlertEndsEveryHint)
     const std::string alert = "\nAlarm: Altın Satış 2.960,75 (en az 2.950,50 TL, 09:26)";
     ShownBoard shown;
     ASSERT_TRUE(applyQuoteResult(shown, answer(200), kHost, kFormats, kFirst));
-    showUndeliveredAlert(shown, "Altın Satış 2.960,75 (en az 2.950,50 TL, 09:26)");
+    addUndeliveredAlert(shown, "Altın Satış 2.960,75 (en az 2.950,50 TL, 09:26)");
     EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:26:03" + alert);
 
-    showConnecting(shown.board);
+    applyConnecting(shown.board);
     EXPECT_EQ(status(shown).hint, "Son güncelleme: 14.12.2026 09:26:03" + alert);
     applyQuoteResult(shown, failed(RequestEnd::NoAnswer), kHost, kFormats, kLater, "09:30");
     EXPECT_EQ(status(shown).hint,
               "Sunucu yanıt vermedi\nFiyatlar: 14.12.2026 09:26:03\nSonraki deneme: 09:30" + alert);
-    showOffline(shown);
+    applyOffline(shown);
     EXPECT_EQ(status(shown).hint, "Ağ bağlantısı yok\nFiyatlar: 14.12.2026 09:26:03" + alert);
 
-    showUndeliveredAlert(shown, "Euro Alış 50,2500 (en çok 50,3000 TL, 09:27)");
+    addUndeliveredAlert(shown, "Euro Alış 50,2500 (en çok 50,3000 TL, 09:27)");
     EXPECT_EQ(status(shown).hint,
               "Ağ bağlantısı yok\nFiyatlar: 14.12.2026 09:26:03\nAlarm: Euro "
               "Alış 50,2500 (en çok 50,3000 TL, 09:27)");

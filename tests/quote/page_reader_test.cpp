@@ -1,4 +1,5 @@
 #include "quote/board_printout.h"
+#include "quote/board_update.h"
 #include "quote/json_document.h"
 #include "quote/page_reader.h"
 #include "quote/status_texts.h"
@@ -102,7 +103,8 @@ const std::vector<ScriptPage> kScriptPages = {
      {kUnread}},
     {"missing_comma", R"(var $altinData = [{"sembolkisa":"USDTRY" "alis":"1"}];)", {kUnread}},
     {"not_an_array", R"(var $altinData = "quotes"; var list = [1];)", {kUnread}},
-    {"end_mark_in_string", R"(var $altinData = [{"sembolkisa":"USDTRY","note":"a];b","alis":"1"}];)",
+    {"end_mark_in_string",
+     R"(var $altinData = [{"sembolkisa":"USDTRY","note":"a];b","alis":"1"}];)",
      {kUnread}},
     {"too_deep",
      R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"1","x":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}];)",

@@ -1,6 +1,7 @@
 #include "settings/settings_directory.h"
 #include "settings/settings_model.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/small_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,6 +319,31 @@ TEST_F(SettingsModelTest, ReadOnlyDirectoryKeepsTheOldFileWhole)
     EXPECT_EQ(reporter.lines(),
               QStringList {"Unable to create file \"" + settingsFile() + "\""});
     EXPECT_EQ(readBytes(settingsFile()), windowFile(10, 20));
+}
+
+// No space left: the old file stays whole, one line says so, and the change is written at the
+// next save once there is room again.
+TEST_F(SettingsModelTest, FullDiskKeepsTheOldFileAndWritesLater)
+{
+    ASSERT_TRUE(QDir().mkpath(directory()));
+    test::SmallTmpfs device(directory(), 32);
+    if (!device.isMounted())
+        GTEST_SKIP() << device.whyNotMounted().toStdString();
+    seed(windowFile(10, 20));
+    {
+        auto store = model();
+        store->setWindowPosition(QPoint(30, 40));
+        device.fill();
+        // Generous: the save is due half a second after the change.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reporter.lines().isEmpty(); }, 10000));
+        store->setWindowPosition(QPoint(50, 60));
+        QTest::qWait(3 * SettingsModel::kSaveDelayMs);
+        EXPECT_EQ(reporter.lines(),
+                  QStringList {"Unable to create file \"" + settingsFile() + "\""});
+        EXPECT_EQ(readBytes(settingsFile()), windowFile(10, 20));
+        device.releaseSpace();
+    }
+    EXPECT_EQ(readBytes(settingsFile()), windowFile(50, 60));
 }
 
 TEST_F(SettingsModelTest, TheFirstSaveOfARunWritesAndLaterOnesOnlyAfterARealChange)

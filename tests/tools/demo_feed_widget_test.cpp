@@ -1,5 +1,6 @@
 // The widget's own HTTP client and page reader against the demo feed program.
 #include "fetch/http_client.h"
+#include "quote/board_update.h"
 #include "quote/page_reader.h"
 #include "quote/quote_board.h"
 

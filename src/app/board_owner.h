@@ -1,0 +1,64 @@
+// Joins the refresh cycle to the board: the cycle's requests and results go into the one board,
+// and whoever shows the board or watches its prices hears of each change.
+#pragma once
+
+#include "fetch/refresh_cycle.h"
+#include "quote/board_keeper.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace zelora {
+
+class BoardOwner final : public QObject, private RefreshView
+{
+    Q_OBJECT
+public:
+    BoardOwner(RefreshEndpoints endpoints, BoardWriting writing,
+               RefreshClock clock = std::chrono::system_clock::now, QObject *parent = nullptr);
+
+    RefreshCycle &refreshCycle() { return m_cycle; }
+    const RefreshCycle &refreshCycle() const { return m_cycle; }
+    const QuoteBoard &board() const { return m_keeper.board(); }
+    const QuoteFormats &formats() const { return m_keeper.formats(); }
+    const std::string &lastPage() const { return m_keeper.lastPage(); }
+
+    // The rows, shown at once from the last page read, without a request.
+    void setRows(const RowSymbols &rows);
+    // The symbols whose records each page read picks for the alert rules, from the next read on.
+    void setAlertSymbols(std::vector<std::string> symbols);
+    // An alert that no notification service took: the status line's hint ends with it.
+    void addUndeliveredAlert(std::string alertLine);
+
+signals:
+    void busyStarted();
+    // A refresh has ended, after the board shows its outcome.
+    void busyEnded();
+    // Once for each change, with the whole board.
+    void boardChanged(const zelora::QuoteBoard &board);
+    // When the prices shown turn old, and when new ones end that.
+    void pricesAgeChanged(bool old);
+    // After an update that read new prices, once the board shows them, with the alert symbols'
+    // records from the same page. Failed updates and unreadable pages never come here.
+    void pricesRead(const zelora::AlertPrices &prices, const zelora::UpdateTimes &times);
+
+private:
+    // RefreshView
+    void ShowBusy() override;
+    void HideBusy() override;
+    void quoteRequested(const std::string &quoteHost) override;
+    bool quoteEnded(const RequestResult &result,
+                    std::optional<std::chrono::system_clock::time_point> heldUntil) override;
+    void refreshedOffline() override;
+    void pricesAged(bool old) override;
+
+    BoardKeeper m_keeper;
+    RefreshCycle m_cycle;
+    // The outcome of the quote request that just ended, shown at HideBusy: after the prices' age,
+    // as the window has always shown it.
+    bool m_endedUnshown = false;
+    std::optional<UpdateTimes> m_pricesRead;
+};
+
+} // namespace zelora

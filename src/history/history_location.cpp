@@ -1,0 +1,23 @@
+#include "history/history_location.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QtGlobal>
+
+namespace zelora {
+
+QString historyDirectory()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation);
+#else
+    // Qt learned the state directory in 6.7; the rule is the base directory specification's.
+    // A relative XDG_STATE_HOME is invalid there and ignored.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+#endif
+    return QDir::cleanPath(base + QStringLiteral("/Zelora"));
+}
+
+} // namespace zelora

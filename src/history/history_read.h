@@ -1,0 +1,43 @@
+// Reading one instrument's prices over a time range from the history file; runs on any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelora {
+
+// One quote of a series; a side the page did not give is NaN.
+struct HistoryPoint
+{
+    std::int64_t utcSeconds = 0;
+    double buy = 0;
+    double sell = 0;
+};
+
+enum class HistoryFileState {
+    Missing, // no file yet: an empty history
+    Ours,
+    Foreign, // a file that does not start with our header: read nothing, write nothing
+    Unreadable // could not be opened or read
+};
+
+struct HistoryRead
+{
+    HistoryFileState state = HistoryFileState::Missing;
+    std::vector<HistoryPoint> points; // in time order
+    // Lines skipped as damaged: unreadable, overlong, or a last line without its line feed. Only
+    // lines of the asked symbol (or with no readable symbol) are checked.
+    std::size_t damagedLines = 0;
+};
+
+// The quotes of `symbol` with fromUtc <= time < toUtc. Lines are appended in time order, but a
+// clock set back writes older times later: the result is sorted all the same.
+HistoryRead readHistory(const std::string &filePath, std::string_view symbol, std::int64_t fromUtc,
+                        std::int64_t toUtc);
+
+// The first line decides whose file it is.
+HistoryFileState classifyHistoryStart(std::string_view firstLine);
+
+} // namespace zelora

@@ -1,0 +1,83 @@
+#include "history/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace zelora {
+
+LineReader::LineReader(int fd, std::size_t maxLine, std::size_t blockSize)
+    : m_fd(fd)
+    , m_maxLine(maxLine)
+    , m_buffer(std::max(blockSize, maxLine * 2))
+{ }
+
+bool LineReader::fill()
+{
+    if (m_atEnd)
+        return false;
+    // Keep the unfinished line, move it to the front, read behind it.
+    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+    m_end -= m_begin;
+    m_begin = 0;
+    for (;;) {
+        const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            m_failed = got < 0;
+            m_atEnd = true;
+            return false;
+        }
+        m_end += static_cast<std::size_t>(got);
+        return true;
+    }
+}
+
+std::optional<FileLine> LineReader::next()
+{
+    for (;;) {
+        const char *start = m_buffer.data() + m_begin;
+        const std::size_t available = m_end - m_begin;
+        const auto *feed = static_cast<const char *>(std::memchr(start, '\n', available));
+        if (feed) {
+            const auto length = static_cast<std::size_t>(feed - start);
+            FileLine line {std::string_view(start, length), m_fileOffset};
+            const bool skipped = m_skipping;
+            m_skipping = false;
+            m_begin += length + 1;
+            m_fileOffset += length + 1;
+            if (skipped)
+                continue; // the rest of an overlong line already given out
+            if (length > m_maxLine) {
+                line.text = line.text.substr(0, m_maxLine);
+                line.isOverlong = true;
+            }
+            return line;
+        }
+        if (available > m_maxLine && !m_skipping) {
+            // An overlong line: give out its start now and drop the rest as it arrives, so that
+            // a file of one endless line costs one block.
+            FileLine line {std::string_view(start, m_maxLine), m_fileOffset, true, true};
+            m_skipping = true;
+            m_fileOffset += available;
+            m_begin = m_end;
+            return line;
+        }
+        if (m_skipping) {
+            m_fileOffset += available;
+            m_begin = m_end;
+        }
+        if (!fill()) {
+            if (m_begin == m_end || m_skipping)
+                return std::nullopt;
+            FileLine line {std::string_view(m_buffer.data() + m_begin, m_end - m_begin),
+                           m_fileOffset, false};
+            m_fileOffset += m_end - m_begin;
+            m_begin = m_end;
+            return line;
+        }
+    }
+}
+
+} // namespace zelora

@@ -1,0 +1,43 @@
+// A file's lines in large blocks, with bounded memory: the one way the history is read.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zelora {
+
+struct FileLine
+{
+    std::string_view text; // without its line feed; valid until the next call
+    std::size_t offset = 0; // of the line's first byte in the file
+    bool isTerminated = true; // false for a last line without a line feed (a torn write)
+    bool isOverlong = false; // longer than the limit: text holds only its start
+};
+
+class LineReader
+{
+public:
+    // fd stays owned by the caller. Lines longer than maxLine come out cut and marked overlong.
+    explicit LineReader(int fd, std::size_t maxLine, std::size_t blockSize = 1 << 20);
+
+    // The next line; nothing at the end of the file or after a read error (see failed()).
+    std::optional<FileLine> next();
+    bool failed() const { return m_failed; }
+
+private:
+    bool fill();
+
+    int m_fd;
+    std::size_t m_maxLine;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    std::size_t m_fileOffset = 0; // of m_buffer[m_begin]
+    bool m_atEnd = false;
+    bool m_failed = false;
+    bool m_skipping = false; // inside an overlong line, after its start was given out
+};
+
+} // namespace zelora

@@ -1,0 +1,53 @@
+#include "quote/board_keeper.h"
+
+#include "quote/board_rows.h"
+
+#include <utility>
+
+namespace zelora {
+
+BoardKeeper::BoardKeeper(BoardWriting writing)
+    : m_writing(std::move(writing))
+{ }
+
+void BoardKeeper::setAlertSymbols(std::vector<std::string> symbols)
+{
+    m_alerts.symbols = std::move(symbols);
+}
+
+void BoardKeeper::quoteRequested(std::string quoteHost)
+{
+    m_quoteHost = std::move(quoteHost);
+    applyConnecting(m_shown.board);
+}
+
+std::optional<UpdateTimes>
+BoardKeeper::quoteEnded(const RequestResult &result,
+                        std::optional<std::chrono::system_clock::time_point> heldUntil)
+{
+    const std::string nextTry = heldUntil ? m_writing.timeTexts(*heldUntil).status : "";
+    UpdateTimes times = m_writing.timeTexts(result.ended);
+    if (applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats, times, nextTry,
+                         &m_alerts))
+        return times;
+    // The rules' records come from this page or from none: prices kept from before fire nothing.
+    m_alerts.records.clear();
+    return std::nullopt;
+}
+
+void BoardKeeper::refreshedOffline()
+{
+    applyOffline(m_shown);
+}
+
+void BoardKeeper::setRows(const RowSymbols &rows)
+{
+    applyRowChoice(m_shown, rows, m_writing.formats);
+}
+
+void BoardKeeper::addUndeliveredAlert(std::string alertLine)
+{
+    zelora::addUndeliveredAlert(m_shown, std::move(alertLine));
+}
+
+} // namespace zelora

@@ -1,0 +1,63 @@
+// The one owner of the board the window shows: it applies each quote request's result, a new
+// choice of rows and an undelivered alert through board_update, and reads each page once for the
+// rows and the alert rules' symbols alike.
+#pragma once
+
+#include "quote/alert_rules.h"
+#include "quote/board_update.h"
+#include "quote/request_result.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelora {
+
+// How the board writes what it is given: numbers, and the moment of an update.
+struct BoardWriting
+{
+    QuoteFormats formats;
+    std::function<UpdateTimes(std::chrono::system_clock::time_point)> timeTexts;
+};
+
+class BoardKeeper
+{
+public:
+    explicit BoardKeeper(BoardWriting writing);
+
+    const QuoteBoard &board() const { return m_shown.board; }
+    // FDisplayFormat and FParseFormat.
+    const QuoteFormats &formats() const { return m_writing.formats; }
+    // The body the board's prices were read from; empty before the first page.
+    const std::string &lastPage() const { return m_shown.lastPage; }
+
+    // The symbols whose records every page read picks besides the rows' (the alert rules').
+    void setAlertSymbols(std::vector<std::string> symbols);
+    // Their records from the last page read.
+    const AlertPrices &alertPrices() const { return m_alerts.records; }
+
+    // A quote request went out to `quoteHost` (as the settings name it, for the hint).
+    void quoteRequested(std::string quoteHost);
+    // The quote request ended; `heldUntil`: when a server that asked to wait is asked again. The
+    // update's times when it read new prices, nothing otherwise.
+    std::optional<UpdateTimes>
+    quoteEnded(const RequestResult &result,
+               std::optional<std::chrono::system_clock::time_point> heldUntil);
+    // An automatic refresh sent nothing: the desktop reports no network.
+    void refreshedOffline();
+    // The rows, shown at once from the last page read.
+    void setRows(const RowSymbols &rows);
+    // An alert that no notification service took: the status line's hint ends with it.
+    void addUndeliveredAlert(std::string alertLine);
+
+private:
+    BoardWriting m_writing;
+    ShownBoard m_shown;
+    FurtherPicks m_alerts;
+    std::string m_quoteHost; // the host of the latest quote request, for the hint
+};
+
+} // namespace zelora
