@@ -158,7 +158,8 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
     // The next refresh goes to the new source.
     x->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
     x->keys({QStringLiteral("F5")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ownSource.requestCount(kQuotePath) == 1; }, kWaitMs));
+    // At least one: an automatic retry of the start's failed request may reach it first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownSource.requestCount(kQuotePath) >= 1; }, kWaitMs));
 
     // Closing the widget closes both windows and exits 0.
     zelora->terminate();
@@ -167,11 +168,13 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
     EXPECT_EQ(zelora->exitCode(), 0);
 
     // A restart keeps every choice: the layer, the source of the first refresh, the body's look.
+    const int beforeRestart = ownSource.requestCount(kQuotePath);
     ASSERT_NO_FATAL_FAILURE(startZelora());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return netWmState().contains(QStringLiteral("_NET_WM_STATE_ABOVE")); }, kWaitMs))
         << netWmState().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ownSource.requestCount(kQuotePath) == 2; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ownSource.requestCount(kQuotePath) == beforeRestart + 1; }, kWaitMs));
     zelora->terminate();
     ASSERT_TRUE(zelora->waitForFinished(kWaitMs));
     EXPECT_TRUE(QFile::exists(autostart));
@@ -184,7 +187,7 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
         = runProcess(kZeloraBinary, {QStringLiteral("--snapshot"), picture}, offscreen);
     ASSERT_EQ(snapshot.exitCode, 0) << snapshot.err.toStdString();
     EXPECT_EQ(settingsFile(), before) << "--snapshot never writes the settings";
-    EXPECT_EQ(ownSource.requestCount(kQuotePath), 3) << "--snapshot reads the source";
+    EXPECT_EQ(ownSource.requestCount(kQuotePath), beforeRestart + 2) << "--snapshot reads the source";
     // A plain spot of the body, left of the pictures: 60 % of full alpha.
     EXPECT_NEAR(qAlpha(QImage(picture).pixel(10, 100)), 153, 2);
 }
