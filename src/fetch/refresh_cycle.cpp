@@ -200,6 +200,7 @@ RefreshCycle::startWorker(const QString &url, const QString &referer,
     worker->Method = QStringLiteral("GET");
     worker->URL = url;
     worker->Referer = referer;
+    worker->HTTP.setAnswerLimit(m_intervals.wholeAnswer);
     if (completion == &RefreshCycle::CounterThreadDone)
         worker->HTTP.setBodyHandling(BodyHandling::Discard);
     worker->start();

@@ -49,6 +49,8 @@ struct RefreshIntervals
     std::chrono::milliseconds afterNetwork {2000};
     // Prices read longer ago than this, by the cycle's clock, are old.
     std::chrono::milliseconds pricesOld {150000};
+    // The longest a whole request may take; tests shorten it.
+    std::chrono::milliseconds wholeAnswer {HttpClient::kDefaultAnswerLimit};
 };
 
 // How far the desktop says the network reaches; Unknown when it cannot tell.

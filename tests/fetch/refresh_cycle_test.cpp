@@ -480,6 +480,23 @@ TEST(RefreshCycle, OfflineAnAutomaticRefreshSendsNothingButTheUsersOwnSends)
     EXPECT_EQ(f.counterServer.connectionCount(), 1);
 }
 
+// A server that trickles its answer for ever: the request fails at the whole answer's limit as any
+// other does, and both F5 and the timer send the next one.
+TEST(RefreshCycle, ATricklingServerFailsAtTheWholeAnswerLimitAndTheCycleGoesOn)
+{
+    RefreshIntervals ticking {1000ms, 300ms, 100ms, 100ms};
+    ticking.wholeAnswer = 500ms;
+    Fixture f({test::send(test::okHeadUntilClose()), test::endless("x", 50ms)}, kCounterGif,
+              ticking);
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_EQ(f.cycle->board().slot(BoardSlot::StatusText).hint,
+              "Sunucu yanıtı zamanında tamamlamadı\nFiyatlar: henüz okunmadı");
+    ASSERT_TRUE(f.refreshAndWait()); // F5
+    EXPECT_EQ(f.quoteServer.connectionCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions >= 3; }, kWaitMs))
+        << "the timer sends the next request by itself";
+}
+
 TEST(RefreshCycle, AServerThatAsksToWaitHoldsTheAutomaticRefreshesOnly)
 {
     constexpr RefreshIntervals kTicking {1000ms, 100ms, 100ms, 100ms};
