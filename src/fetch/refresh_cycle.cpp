@@ -140,7 +140,7 @@ void RefreshCycle::automaticRefresh()
         }
         return;
     }
-    if (m_heldUntil && m_clock() < *m_heldUntil) {
+    if (m_holdEnds && m_holdClock() < *m_holdEnds) {
         RefreshTimer.start();
         return;
     }
@@ -209,7 +209,15 @@ RefreshCycle::startWorker(const QString &url, const QString &referer,
 
 void RefreshCycle::setQuoteHost(const QString &host)
 {
+    if (host != m_endpoints.quoteHost)
+        endHold();
     m_endpoints.quoteHost = host;
+}
+
+void RefreshCycle::endHold()
+{
+    m_heldUntil.reset();
+    m_holdEnds.reset();
 }
 
 void RefreshCycle::releaseQuoteWorker()
@@ -236,6 +244,11 @@ void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
     m_heldUntil = result.end == RequestEnd::Complete
         ? serverHoldUntil(result.status, result.retryAfter, result.ended)
         : std::nullopt;
+    // serverHoldUntil() keeps the hold within an hour of result.ended.
+    m_holdEnds.reset();
+    if (m_heldUntil)
+        m_holdEnds = m_holdClock()
+            + std::chrono::duration_cast<MonotonicTime>(*m_heldUntil - result.ended);
     const std::string nextTry = m_heldUntil ? m_writing.timeTexts(*m_heldUntil).status : "";
     const UpdateTimes times = m_writing.timeTexts(result.ended);
     const bool read
