@@ -32,37 +32,47 @@ Transport transportFor(const std::string &scheme)
     return Transport::Unsupported;
 }
 
-enum class Wait { Ready, Closed, Silent, Cancelled };
+enum class Wait { Ready, Closed, Silent, Overdue, Cancelled };
 
-// One wait of at most `limit`, cut into short slices that look for a cancel. `waitSlice` is one
-// of the socket's waits; after it fails, the socket's state tells an end from a mere time-out.
-template<typename WaitSlice>
-Wait waitSliced(QTcpSocket &socket, std::chrono::milliseconds limit,
-                const std::atomic<bool> &cancelled, WaitSlice waitSlice)
+// The two limits of a request's waits: each silence, and the whole request.
+struct WaitLimits
 {
-    const QDeadlineTimer deadline(limit);
+    std::chrono::milliseconds silence;
+    QDeadlineTimer whole;
+};
+
+// One wait of at most the silence limit and never past the whole request's deadline, cut into
+// short slices that look for a cancel. `waitSlice` is one of the socket's waits; after it fails,
+// the socket's state tells an end from a mere time-out.
+template<typename WaitSlice>
+Wait waitSliced(QTcpSocket &socket, const WaitLimits &limits, const std::atomic<bool> &cancelled,
+                WaitSlice waitSlice)
+{
+    const QDeadlineTimer silence(limits.silence);
     for (;;) {
         if (cancelled.load(std::memory_order_relaxed))
             return Wait::Cancelled;
-        const qint64 slice
-            = std::min<qint64>(kCancelPollInterval.count(), deadline.remainingTime());
+        const qint64 slice = std::min({qint64(kCancelPollInterval.count()), silence.remainingTime(),
+                                       limits.whole.remainingTime()});
         if (waitSlice(int(std::max<qint64>(slice, 0))))
             return Wait::Ready;
         if (socket.state() != QAbstractSocket::ConnectedState
             || socket.error() != QAbstractSocket::SocketTimeoutError)
             return Wait::Closed;
-        if (deadline.hasExpired())
+        if (limits.whole.hasExpired())
+            return Wait::Overdue;
+        if (silence.hasExpired())
             return Wait::Silent;
     }
 }
 
-Wait sendAll(QTcpSocket &socket, const std::string &bytes, std::chrono::milliseconds limit,
+Wait sendAll(QTcpSocket &socket, const std::string &bytes, const WaitLimits &limits,
              const std::atomic<bool> &cancelled)
 {
     if (socket.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         return Wait::Closed;
     while (socket.bytesToWrite() > 0) {
-        const Wait wait = waitSliced(socket, limit, cancelled,
+        const Wait wait = waitSliced(socket, limits, cancelled,
                                      [&](int ms) { return socket.waitForBytesWritten(ms); });
         if (wait != Wait::Ready)
             return wait;
@@ -70,28 +80,53 @@ Wait sendAll(QTcpSocket &socket, const std::string &bytes, std::chrono::millisec
     return Wait::Ready;
 }
 
-// Feeds the parser until it knows the outcome; returns how the stream ended.
-Wait receive(QTcpSocket &socket, HttpResponseParser &parser, std::chrono::milliseconds limit,
-             const std::atomic<bool> &cancelled)
+// How the stream of an answer ended, and whether any of it came.
+struct Received
+{
+    Wait end = Wait::Ready;
+    bool begun = false;
+};
+
+// Feeds the parser until it knows the outcome.
+Received receive(QTcpSocket &socket, HttpResponseParser &parser, const WaitLimits &limits,
+                 const std::atomic<bool> &cancelled)
 {
     std::vector<char> chunk(kReadChunk);
+    Received received;
     while (!parser.isDone()) {
         if (cancelled.load(std::memory_order_relaxed))
-            return Wait::Cancelled;
-        // The limit applies to each silence of the server, never to the whole response.
+            return {Wait::Cancelled, received.begun};
+        // The silence limit applies to each silence of the server; a server that trickles its
+        // answer never falls silent that long, and the whole request's deadline ends it.
         if (socket.bytesAvailable() == 0) {
-            const Wait wait = waitSliced(socket, limit, cancelled,
+            const Wait wait = waitSliced(socket, limits, cancelled,
                                          [&](int ms) { return socket.waitForReadyRead(ms); });
-            if (wait == Wait::Closed || wait == Wait::Silent)
-                parser.finish(wait == Wait::Silent ? StreamEnd::TimedOut : StreamEnd::Closed);
+            if (wait == Wait::Closed)
+                parser.finish(StreamEnd::Closed);
+            else if (wait == Wait::Silent || wait == Wait::Overdue)
+                parser.finish(StreamEnd::TimedOut);
             if (wait != Wait::Ready)
-                return wait;
+                return {wait, received.begun};
         }
         const qint64 got = socket.read(chunk.data(), kReadChunk);
-        if (got > 0)
+        if (got > 0) {
+            received.begun = true;
             parser.feed(std::string_view(chunk.data(), std::size_t(got)));
+        }
     }
-    return Wait::Ready;
+    return received;
+}
+
+// Why a request that had its connection got no whole answer.
+RequestEnd endOf(const Received &received, const HttpResponseParser &parser)
+{
+    // An answer begun and not whole in time is the server's slowness; silence until the deadline
+    // is no answer, whichever limit ended it.
+    if (received.end == Wait::Overdue && received.begun)
+        return RequestEnd::Overdue;
+    const bool answered
+        = received.end != Wait::Silent && received.end != Wait::Overdue && parser.status() != 0;
+    return answered ? RequestEnd::CutShort : RequestEnd::NoAnswer;
 }
 
 } // namespace
@@ -117,7 +152,8 @@ bool HttpClient::request(const QString &method, const QString &url)
     if (transport == Transport::Unsupported || port == 0)
         return fail(RequestEnd::Unreachable);
     const QString hostName = QString::fromStdString(resolvableHost(target));
-    const QHostAddress address = lookUpHost(hostName, m_cancelled);
+    const WaitLimits limits {m_silenceLimit, QDeadlineTimer(m_answerLimit)};
+    const QHostAddress address = lookUpHost(hostName, m_cancelled, limits.whole);
     if (address.isNull())
         return fail(RequestEnd::Unreachable);
 
@@ -127,22 +163,23 @@ bool HttpClient::request(const QString &method, const QString &url)
     const std::string requestBytes = buildRequest(method.toStdString(), target, headerLines);
 
     const bool tls = transport == Transport::Tls;
-    const std::unique_ptr<QTcpSocket> socket = openConnection(
-        address, quint16(port), m_cancelled, tls ? SocketKind::Tls : SocketKind::Plain);
+    const std::unique_ptr<QTcpSocket> socket
+        = openConnection(address, quint16(port), m_cancelled, limits.whole,
+                         tls ? SocketKind::Tls : SocketKind::Plain);
     if (!socket)
         return fail(RequestEnd::Unreachable);
     if (tls) {
-        m_tlsFailure
-            = startTls(static_cast<QSslSocket &>(*socket), hostName, m_silenceLimit, m_cancelled);
+        m_tlsFailure = startTls(static_cast<QSslSocket &>(*socket), hostName, m_silenceLimit,
+                                limits.whole, m_cancelled);
         if (m_tlsFailure != TlsFailure::None)
             return fail(RequestEnd::NotSecure);
     }
-    if (sendAll(*socket, requestBytes, m_silenceLimit, m_cancelled) != Wait::Ready)
+    if (sendAll(*socket, requestBytes, limits, m_cancelled) != Wait::Ready)
         return fail(RequestEnd::Unreachable);
     socket->setReadBufferSize(kSocketReadBuffer);
 
     HttpResponseParser parser(m_bodyHandling);
-    const Wait ended = receive(*socket, parser, m_silenceLimit, m_cancelled);
+    const Received received = receive(*socket, parser, limits, m_cancelled);
     socket->abort(); // one request per connection, whatever the server's keep-alive says
 
     m_statusCode = parser.status();
@@ -152,9 +189,7 @@ bool HttpClient::request(const QString &method, const QString &url)
         m_end = RequestEnd::Complete;
         return true;
     }
-    // Nothing that looked like a status line arrived: the server never answered.
-    const bool answered = ended != Wait::Silent && parser.status() != 0;
-    return fail(answered ? RequestEnd::CutShort : RequestEnd::NoAnswer);
+    return fail(endOf(received, parser));
 }
 
 } // namespace zelora

@@ -19,6 +19,9 @@ class HttpClient
 {
 public:
     static constexpr std::chrono::milliseconds kDefaultSilenceLimit {90000};
+    // How long a whole request may take, from the name lookup to the answer's last byte: a server
+    // that trickles its answer, never silent for long, holds the next refresh back no longer.
+    static constexpr std::chrono::milliseconds kDefaultAnswerLimit {45000};
     // The status of a request that never reached a server (unresolvable, refused, send failed).
     static constexpr int kTransportFailureStatus = 500;
 
@@ -51,6 +54,8 @@ public:
 
     // How one wait for data may last. Tests shorten it; the product keeps the default.
     void setSilenceLimit(std::chrono::milliseconds limit) { m_silenceLimit = limit; }
+    // How long the whole request may last. Tests shorten it; the product keeps the default.
+    void setAnswerLimit(std::chrono::milliseconds limit) { m_answerLimit = limit; }
     // An answer that nobody reads is framed and counted, never kept.
     void setBodyHandling(BodyHandling handling) { m_bodyHandling = handling; }
 
@@ -59,6 +64,7 @@ private:
 
     std::atomic<bool> m_cancelled {false};
     std::chrono::milliseconds m_silenceLimit = kDefaultSilenceLimit;
+    std::chrono::milliseconds m_answerLimit = kDefaultAnswerLimit;
     BodyHandling m_bodyHandling = BodyHandling::Keep;
     int m_statusCode = 0;
     RequestEnd m_end = RequestEnd::Complete;

@@ -65,7 +65,8 @@ void resolve(const std::shared_ptr<Lookup> &lookup, const std::string &name)
 
 } // namespace
 
-QHostAddress lookUpHost(const QString &host, const std::atomic<bool> &cancelled)
+QHostAddress lookUpHost(const QString &host, const std::atomic<bool> &cancelled,
+                        QDeadlineTimer deadline)
 {
     if (host.isEmpty())
         return {};
@@ -84,7 +85,7 @@ QHostAddress lookUpHost(const QString &host, const std::atomic<bool> &cancelled)
     }
     std::unique_lock lock(lookup->mutex);
     while (!lookup->isFinished) {
-        if (cancelled.load(std::memory_order_relaxed))
+        if (cancelled.load(std::memory_order_relaxed) || deadline.hasExpired())
             return {};
         lookup->finished.wait_for(lock, kCancelPollInterval);
     }

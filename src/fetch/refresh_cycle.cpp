@@ -137,7 +137,7 @@ void RefreshCycle::automaticRefresh()
         }
         return;
     }
-    if (m_heldUntil && m_clock() < *m_heldUntil) {
+    if (m_holdEnds && m_holdClock() < *m_holdEnds) {
         RefreshTimer.start();
         return;
     }
@@ -195,6 +195,7 @@ RefreshCycle::startWorker(const QString &url, const QString &referer,
     worker->Method = QStringLiteral("GET");
     worker->URL = url;
     worker->Referer = referer;
+    worker->HTTP.setAnswerLimit(m_intervals.wholeAnswer);
     if (completion == &RefreshCycle::CounterThreadDone)
         worker->HTTP.setBodyHandling(BodyHandling::Discard);
     worker->start();
@@ -203,7 +204,15 @@ RefreshCycle::startWorker(const QString &url, const QString &referer,
 
 void RefreshCycle::setQuoteHost(const QString &host)
 {
+    if (host != m_endpoints.quoteHost)
+        endHold();
     m_endpoints.quoteHost = host;
+}
+
+void RefreshCycle::endHold()
+{
+    m_heldUntil.reset();
+    m_holdEnds.reset();
 }
 
 void RefreshCycle::releaseQuoteWorker()
@@ -218,6 +227,11 @@ void RefreshCycle::QuoteThreadDone(THTTPThread *worker)
     m_heldUntil = result.end == RequestEnd::Complete
         ? serverHoldUntil(result.status, result.retryAfter, result.ended)
         : std::nullopt;
+    // serverHoldUntil() keeps the hold within an hour of result.ended.
+    m_holdEnds.reset();
+    if (m_heldUntil)
+        m_holdEnds = m_holdClock()
+            + std::chrono::duration_cast<MonotonicTime>(*m_heldUntil - result.ended);
     if (m_view.quoteEnded(result, m_heldUntil))
         m_pricesRead = result.ended;
     checkAge();

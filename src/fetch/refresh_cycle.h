@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fetch/http_thread.h"
+#include "fetch/retry_after.h"
 #include "quote/request_result.h"
 
 #include <QObject>
@@ -29,6 +30,8 @@ struct RefreshEndpoints
 // Where the moment of an update comes from: the system clock in the product, one that the test
 // sets in tests.
 using RefreshClock = std::function<std::chrono::system_clock::time_point()>;
+// Where the cycle reads how long a server's hold has lasted: monotonicNow() in the product.
+using HoldClock = std::function<MonotonicTime()>;
 
 struct RefreshIntervals
 {
@@ -42,6 +45,8 @@ struct RefreshIntervals
     std::chrono::milliseconds afterNetwork {2000};
     // Prices read longer ago than this, by the cycle's clock, are old.
     std::chrono::milliseconds pricesOld {150000};
+    // The longest a whole request may take; tests shorten it.
+    std::chrono::milliseconds wholeAnswer {HttpClient::kDefaultAnswerLimit};
 };
 
 // How far the desktop says the network reaches; Unknown when it cannot tell.
@@ -95,8 +100,13 @@ public:
     // A refresh after intervals.afterNetwork when the network returns; while it is Disconnected,
     // automatic refreshes send nothing.
     void reachabilityChanged(Reachability reachability);
-    // A checked host for the quote requests from the next refresh on; a running one goes on.
+    // A checked host for the quote requests from the next refresh on; a running one goes on. A
+    // host other than the one in use ends a server's hold, which was that server's to ask.
     void setQuoteHost(const QString &host);
+    // Automatic refreshes send again from now on, whatever a server asked.
+    void endHold();
+    // Tests hold the monotonic clock too.
+    void setHoldClock(HoldClock clock) { m_holdClock = std::move(clock); }
     // Releases FQuoteThread, cancelling a running request; its completion then never runs.
     void releaseQuoteWorker();
 
@@ -140,6 +150,9 @@ private:
     RefreshIntervals m_intervals;
     Reachability m_reachability = Reachability::Unknown;
     std::optional<std::chrono::system_clock::time_point> m_heldUntil;
+    // The hold's end by the monotonic clock: the wall clock may be set back or forth meanwhile.
+    std::optional<MonotonicTime> m_holdEnds;
+    HoldClock m_holdClock = monotonicNow;
     std::optional<std::chrono::system_clock::time_point> m_pricesRead;
     bool m_pricesOld = false;
     std::unique_ptr<THTTPThread> FCounterThread;

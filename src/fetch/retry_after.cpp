@@ -4,6 +4,10 @@
 #include <array>
 #include <charconv>
 
+#ifdef __linux__
+#include <time.h>
+#endif
+
 namespace zelora {
 
 namespace {
@@ -108,6 +112,17 @@ std::optional<SystemTime> asctimeDate(std::string_view v)
 }
 
 } // namespace
+
+MonotonicTime monotonicNow()
+{
+#ifdef __linux__
+    // CLOCK_MONOTONIC stops during a suspend, which would stretch a hold by the time asleep.
+    timespec now {};
+    if (::clock_gettime(CLOCK_BOOTTIME, &now) == 0)
+        return seconds(now.tv_sec) + nanoseconds(now.tv_nsec);
+#endif
+    return steady_clock::now().time_since_epoch();
+}
 
 std::optional<SystemTime> retryAfterMoment(std::string_view value, SystemTime now)
 {

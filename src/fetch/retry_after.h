@@ -10,6 +10,11 @@ namespace zelora {
 
 using SystemTime = std::chrono::system_clock::time_point;
 
+// A time that only goes forward, whatever is done to the wall clock, and counts a suspend too:
+// how long a hold has lasted is read from it. Counted from an unspecified start.
+using MonotonicTime = std::chrono::nanoseconds;
+MonotonicTime monotonicNow();
+
 // The moment a Retry-After value names: delta-seconds counted from `now`, or an HTTP-date (the
 // fixed form "Sun, 06 Nov 1994 08:49:37 GMT", and the two obsolete forms HTTP still accepts).
 // Nothing for a value that is neither.

@@ -2,6 +2,7 @@
 // place that differs by operating system (system_socket_posix.cpp here; a port adds its own).
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 
 #include <atomic>
@@ -10,10 +11,11 @@ namespace zelora {
 
 inline constexpr qintptr kNoSocket = -1;
 
-// A descriptor connected to the address, or kNoSocket when connecting failed or `cancelled` was
-// set meanwhile. The caller owns it: it hands it to a QAbstractSocket or closes it.
+// A descriptor connected to the address, or kNoSocket when connecting failed, `cancelled` was
+// set meanwhile or `deadline` passed. The caller owns it: it hands it to a QAbstractSocket or
+// closes it.
 qintptr connectSystemSocket(const QHostAddress &address, quint16 port,
-                            const std::atomic<bool> &cancelled);
+                            const std::atomic<bool> &cancelled, QDeadlineTimer deadline);
 
 void closeSystemSocket(qintptr descriptor);
 

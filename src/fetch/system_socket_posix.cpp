@@ -41,11 +41,11 @@ socklen_t toSockaddr(const QHostAddress &address, quint16 port, sockaddr_storage
     return sizeof(sockaddr_in6);
 }
 
-// Waits for a non-blocking connect to finish; false when it failed or was cancelled.
-bool finishConnect(int fd, const std::atomic<bool> &cancelled)
+// Waits for a non-blocking connect to finish; false when it failed, was cancelled or took too long.
+bool finishConnect(int fd, const std::atomic<bool> &cancelled, QDeadlineTimer deadline)
 {
     for (;;) {
-        if (cancelled.load(std::memory_order_relaxed))
+        if (cancelled.load(std::memory_order_relaxed) || deadline.hasExpired())
             return false;
         pollfd entry {fd, POLLOUT, 0};
         const int ready = ::poll(&entry, 1, int(kCancelPollInterval.count()));
@@ -62,7 +62,7 @@ bool finishConnect(int fd, const std::atomic<bool> &cancelled)
 } // namespace
 
 qintptr connectSystemSocket(const QHostAddress &address, quint16 port,
-                            const std::atomic<bool> &cancelled)
+                            const std::atomic<bool> &cancelled, QDeadlineTimer deadline)
 {
     sockaddr_storage peer;
     const socklen_t peerLength = toSockaddr(address, port, peer);
@@ -71,7 +71,7 @@ qintptr connectSystemSocket(const QHostAddress &address, quint16 port,
         return kNoSocket;
     const bool started = ::connect(fd, reinterpret_cast<const sockaddr *>(&peer), peerLength) == 0
         || errno == EINPROGRESS;
-    if (!started || !finishConnect(fd, cancelled)) {
+    if (!started || !finishConnect(fd, cancelled, deadline)) {
         ::close(fd);
         return kNoSocket;
     }

@@ -7,12 +7,13 @@
 namespace zelora {
 
 std::unique_ptr<QTcpSocket> openConnection(const QHostAddress &address, quint16 port,
-                                           const std::atomic<bool> &cancelled, SocketKind kind)
+                                           const std::atomic<bool> &cancelled,
+                                           QDeadlineTimer deadline, SocketKind kind)
 {
     // QTcpSocket can only wait for a connection in one piece, and gives it up when a shorter
     // wait ends; so the socket connects with the system's calls, where the wait can be cut into
     // slices, and is handed over once connected.
-    const qintptr descriptor = connectSystemSocket(address, port, cancelled);
+    const qintptr descriptor = connectSystemSocket(address, port, cancelled, deadline);
     if (descriptor == kNoSocket)
         return nullptr;
     std::unique_ptr<QTcpSocket> socket;

@@ -69,21 +69,23 @@ QSslConfiguration tlsConfiguration()
 }
 
 TlsFailure startTls(QSslSocket &socket, const QString &peerName,
-                    std::chrono::milliseconds silenceLimit, const std::atomic<bool> &cancelled)
+                    std::chrono::milliseconds silenceLimit, QDeadlineTimer deadline,
+                    const std::atomic<bool> &cancelled)
 {
     if (!QSslSocket::supportsSsl())
         return TlsFailure::Unavailable;
     socket.setSslConfiguration(tlsConfiguration());
     socket.setPeerVerifyName(peerName);
     socket.startClientEncryption();
-    const QDeadlineTimer deadline(silenceLimit);
+    const QDeadlineTimer silence(silenceLimit);
     while (!socket.waitForEncrypted(int(kCancelPollInterval.count()))) {
         if (!socket.sslHandshakeErrors().isEmpty())
             return failureOf(socket.sslHandshakeErrors());
         if (socket.state() != QAbstractSocket::ConnectedState
             || socket.error() != QAbstractSocket::SocketTimeoutError)
             return TlsFailure::Handshake;
-        if (deadline.hasExpired() || cancelled.load(std::memory_order_relaxed))
+        if (silence.hasExpired() || deadline.hasExpired()
+            || cancelled.load(std::memory_order_relaxed))
             return TlsFailure::TimedOut;
     }
     return TlsFailure::None;

@@ -3,6 +3,7 @@
 
 #include "quote/failure_reasons.h"
 
+#include <QDeadlineTimer>
 #include <QSslConfiguration>
 #include <QSslSocket>
 
@@ -17,9 +18,10 @@ QSslConfiguration tlsConfiguration();
 
 // Runs the client handshake on a socket already connected, checking the certificate for
 // `peerName` (a host name, or an address without brackets). The handshake is a few short
-// messages, so the whole of it must fit in `silenceLimit`. A cancel ends the wait within a
-// slice; the result then does not matter.
+// messages, so the whole of it must fit in `silenceLimit`, and it must end before `deadline`. A
+// cancel ends the wait within a slice; the result then does not matter.
 TlsFailure startTls(QSslSocket &socket, const QString &peerName,
-                    std::chrono::milliseconds silenceLimit, const std::atomic<bool> &cancelled);
+                    std::chrono::milliseconds silenceLimit, QDeadlineTimer deadline,
+                    const std::atomic<bool> &cancelled);
 
 } // namespace zelora

@@ -52,6 +52,8 @@ UpdateFailure failureOf(const RequestResult &result)
         return UpdateFailure::NoAnswer;
     case RequestEnd::CutShort:
         return UpdateFailure::PageUnreadable;
+    case RequestEnd::Overdue:
+        return UpdateFailure::Overdue;
     case RequestEnd::NotSecure:
         return UpdateFailure::NotSecure;
     case RequestEnd::Unreachable:

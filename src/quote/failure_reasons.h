@@ -10,6 +10,7 @@ enum class RequestEnd {
     Unreachable, // no connection: bad URL, unknown name, refused, unreachable, sending failed
     NoAnswer, // silence for the whole limit, or closed before any status line
     CutShort, // the response broke off or broke its framing after it had begun
+    Overdue, // the response had begun but was not whole when the time for a whole answer ran out
     NotSecure, // an https site without a verified TLS connection: the TLS reason says why
     Cancelled,
 };
@@ -20,6 +21,7 @@ enum class UpdateFailure {
     NoAnswer, // the site stayed silent, or closed without a word
     HttpStatus, // a whole answer, but not the page (404, 500, a redirect ...)
     PageUnreadable, // the page broke off, or holds no quotes that can be read
+    Overdue, // the answer came too slowly to be whole in time
     NotSecure, // no verified TLS connection to an https site
     Offline, // the desktop reports no network: nothing was sent
 };

@@ -34,6 +34,7 @@ inline std::string updatedStatus(std::string_view timeText)
 inline constexpr std::string_view kHintUpdatedPrefix = "Son güncelleme: ";
 inline constexpr std::string_view kHintCannotConnectPrefix = "Sunucuya bağlanılamadı: ";
 inline constexpr std::string_view kHintNoAnswer = "Sunucu yanıt vermedi";
+inline constexpr std::string_view kHintOverdue = "Sunucu yanıtı zamanında tamamlamadı";
 inline constexpr std::string_view kHintPageUnreadable = "Sayfa okunamadı";
 inline constexpr std::string_view kHintPricesPrefix = "Fiyatlar: ";
 inline constexpr std::string_view kHintNoPricesYet = "Fiyatlar: henüz okunmadı";
@@ -99,6 +100,9 @@ inline std::string failureHint(UpdateFailure failure, std::string_view host, int
         break;
     case UpdateFailure::PageUnreadable:
         hint = kHintPageUnreadable;
+        break;
+    case UpdateFailure::Overdue:
+        hint = kHintOverdue;
         break;
     case UpdateFailure::NotSecure:
         hint = std::string(kHintNotSecurePrefix) + std::string(tlsFailureReason(tls));

@@ -204,4 +204,31 @@ TEST_F(ZeloraAgainstHostileSites, StatusLineHintTellsOfTheFailureOnTwoLines)
     EXPECT_TRUE(zelora.waitForFinished(kWaitMs));
 }
 
+// --once against a site that trickles its answer for ever (a byte every two seconds, never silent
+// for the 90 s limit) ends with status 1, a failed request, at the bound of a whole answer. The test
+// waits for the product's own bound, 45 s, in full: the bound itself is what is promised.
+TEST(ZeloraOnceAgainstATricklingSite, EndsAtTheBoundOfAWholeAnswer)
+{
+    constexpr qint64 kWholeAnswerMs = 45000;
+    HostileSite site(Behaviour::Trickling);
+    QTemporaryDir configHome;
+    ASSERT_TRUE(configHome.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    env = zelora::test::withHosts(env, site.hostPort());
+    QElapsedTimer clock;
+    clock.start();
+    const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--once")}, env, 120000);
+    const qint64 elapsedMs = clock.elapsed();
+    ASSERT_TRUE(run.finished) << "--once did not end";
+    EXPECT_EQ(run.exitCode, 1) << run.out.data() << run.err.data();
+    // The printout's status line has no hint; the hint's text is the refresh cycle's test's.
+    EXPECT_TRUE(run.out.contains("StatusText\tHata Oluştu\n")) << run.out.data();
+    EXPECT_GE(elapsedMs, kWholeAnswerMs);
+    // The start and the print take well under a second; a busy shared machine may add several.
+    EXPECT_LT(elapsedMs, kWholeAnswerMs + kEndBoundMs * 2);
+    std::cout << "[ figures  ] --once against a trickling site ended after " << elapsedMs
+              << " ms\n";
+}
+
 } // namespace

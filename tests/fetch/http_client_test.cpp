@@ -247,6 +247,40 @@ TEST(HttpClient, TellsHowARequestEnded)
     }
 }
 
+// A server that never falls silent for the silence limit cannot hold a request beyond the limit
+// of the whole answer: trickled in the body or in the status line alike. A server silent until
+// then gave no answer.
+TEST(HttpClient, AWholeAnswerMustArriveWithinTheAnswerLimit)
+{
+    struct Row
+    {
+        const char *name;
+        Reply reply;
+        RequestEnd end;
+    };
+    const std::vector<Row> rows = {
+        {"trickled body",
+         {test::send(test::okHeadUntilClose()), test::endless("x", 100ms)},
+         RequestEnd::Overdue},
+        {"trickled status line", {test::endless("H", 100ms)}, RequestEnd::Overdue},
+        {"silent", {test::hold()}, RequestEnd::NoAnswer},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server(row.reply);
+        HttpClient client;
+        client.setSilenceLimit(5s);
+        client.setAnswerLimit(1s);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(client.request(QStringLiteral("GET"), "http://" + server.hostPort() + "/"));
+        EXPECT_EQ(client.requestEnd(), row.end);
+        EXPECT_GE(clock.elapsed(), 1000);
+        // Well before the silence limit; a busy shared machine may add a second or two.
+        EXPECT_LT(clock.elapsed(), 4000);
+    }
+}
+
 TEST(HttpClient, DiscardedBodyIsReadToItsEndAndNotKept)
 {
     ScriptedServer server(

@@ -32,10 +32,18 @@ const std::string kQuotePage
     = R"(var $altinData = [{"sembolkisa":"USDTRY","alis":"3.5120","satis":"3.5190",)"
       R"("yuzdedegisim":"-0.31"}];)";
 
-// The moment of each update, set by the test; no test waits for the wall clock.
+// The moment of each update, set by the test; no test waits for the wall clock. `monotonic` is the
+// clock that only goes forward; advance() moves both, as time passing does.
 struct TestClock
 {
     std::chrono::system_clock::time_point now {std::chrono::hours(500000)};
+    MonotonicTime monotonic {std::chrono::hours(3)};
+
+    void advance(std::chrono::nanoseconds by)
+    {
+        now += std::chrono::duration_cast<std::chrono::system_clock::duration>(by);
+        monotonic += by;
+    }
 };
 
 // Writes the status line's time as the clock's seconds, so that a test sees which moment was read.
@@ -110,6 +118,7 @@ struct Fixture
               [this] { return clock.now; }, intervals))
     {
         QObject::connect(cycle.get(), &RefreshCycle::quoteCompleted, [this] { ++completions; });
+        cycle->setHoldClock([this] { return clock.monotonic; });
     }
 
     bool refreshAndWait()
@@ -503,6 +512,23 @@ TEST(RefreshCycle, OfflineAnAutomaticRefreshSendsNothingButTheUsersOwnSends)
     EXPECT_EQ(f.counterServer.connectionCount(), 1);
 }
 
+// A server that trickles its answer for ever: the request fails at the whole answer's limit as any
+// other does, and both F5 and the timer send the next one.
+TEST(RefreshCycle, ATricklingServerFailsAtTheWholeAnswerLimitAndTheCycleGoesOn)
+{
+    RefreshIntervals ticking {1000ms, 300ms, 100ms, 100ms};
+    ticking.wholeAnswer = 500ms;
+    Fixture f({test::send(test::okHeadUntilClose()), test::endless("x", 50ms)}, kCounterGif,
+              ticking);
+    ASSERT_TRUE(f.refreshAndWait());
+    EXPECT_EQ(f.view.board().slot(BoardSlot::StatusText).hint,
+              "Sunucu yanıtı zamanında tamamlamadı\nFiyatlar: henüz okunmadı");
+    ASSERT_TRUE(f.refreshAndWait()); // F5
+    EXPECT_EQ(f.quoteServer.connectionCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions >= 3; }, kWaitMs))
+        << "the timer sends the next request by itself";
+}
+
 TEST(RefreshCycle, AServerThatAsksToWaitHoldsTheAutomaticRefreshesOnly)
 {
     constexpr RefreshIntervals kTicking {1000ms, 100ms, 100ms, 100ms};
@@ -518,7 +544,7 @@ TEST(RefreshCycle, AServerThatAsksToWaitHoldsTheAutomaticRefreshesOnly)
     f.cycle->resumed();
     f.cycle->reachabilityChanged(Reachability::Disconnected);
     f.cycle->reachabilityChanged(Reachability::Online);
-    f.clock.now += std::chrono::minutes(59);
+    f.clock.advance(std::chrono::minutes(59));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.cycle->triggerTimer().isActive(); }, kWaitMs));
     EXPECT_EQ(f.quoteServer.connectionCount(), 1);
@@ -532,10 +558,40 @@ TEST(RefreshCycle, AServerThatAsksToWaitHoldsTheAutomaticRefreshesOnly)
 
     // Once the moment has come, the timer sends again by itself.
     f.quoteServer.route("/altin/", {test::send(okPage(kQuotePage))});
-    f.clock.now += std::chrono::seconds(120);
+    f.clock.advance(std::chrono::seconds(120));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions >= 3; }, kWaitMs));
     EXPECT_EQ(f.view.board().slot(BoardSlot::UsdBuyText).text, "3,5120");
     EXPECT_EQ(f.cycle->heldUntil(), std::nullopt);
+}
+
+// The hour is counted by the monotonic clock: a wall clock set back two days does not stretch it,
+// and choosing another quote source ends it at once.
+TEST(RefreshCycle, AHoldEndsWithinAnHourHoweverTheWallClockMovesAndWithAnotherSource)
+{
+    constexpr RefreshIntervals kTicking {1000ms, 100ms, 100ms, 100ms};
+    Fixture f({test::send(answer429("3600"))}, kCounterGif, kTicking);
+    ASSERT_TRUE(f.refreshAndWait());
+    ASSERT_TRUE(f.cycle->heldUntil());
+    f.clock.now -= std::chrono::hours(48);
+    f.clock.monotonic += std::chrono::minutes(59);
+    int ticks = 0;
+    QObject::connect(&f.cycle->refreshTimer(), &QTimer::timeout, [&] { ++ticks; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, kWaitMs));
+    EXPECT_EQ(f.quoteServer.connectionCount(), 1) << "still within the hour";
+
+    f.quoteServer.route("/altin/", {test::send(answer429("3600"))});
+    f.clock.monotonic += std::chrono::minutes(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions >= 2; }, kWaitMs))
+        << "the hour is over by the monotonic clock, though the wall clock says 47 h ago";
+    EXPECT_EQ(f.quoteServer.connectionCount(), 2);
+
+    // Held again for an hour; another source is asked at the next tick.
+    ScriptedServer other({test::send(okPage(kQuotePage))});
+    f.cycle->setQuoteHost(other.hostPort());
+    EXPECT_EQ(f.cycle->heldUntil(), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.completions >= 3; }, kWaitMs));
+    EXPECT_EQ(other.connectionCount(), 1);
+    EXPECT_EQ(f.view.board().slot(BoardSlot::UsdBuyText).text, "3,5120");
 }
 
 TEST(RefreshCycle, PricesTurnOldByTheClockAndFreshWithTheNextUpdate)

@@ -48,6 +48,8 @@ TEST(BoardUpdate, EachEndOfTheRequestGivesItsStatusAndHint)
         {"no status line", answer(0, "plain text"), "Hata Oluştu", "Sayfa okunamadı"},
         {"cut short", failed(RequestEnd::CutShort), "Hata Oluştu", "Sayfa okunamadı"},
         {"silent", failed(RequestEnd::NoAnswer), "Hata Oluştu", "Sunucu yanıt vermedi"},
+        {"too slow to be whole", failed(RequestEnd::Overdue), "Hata Oluştu",
+         "Sunucu yanıtı zamanında tamamlamadı"},
         {"unreachable", failed(RequestEnd::Unreachable), "Hata Oluştu",
          "Sunucuya bağlanılamadı: quotes.example:8080"},
         {"cancelled", failed(RequestEnd::Cancelled), "Hata Oluştu",
