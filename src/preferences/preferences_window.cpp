@@ -1,6 +1,7 @@
 #include "preferences/preferences_window.h"
 
 #include "preferences/autostart_entry.h"
+#include "preferences/keyboard_chain.h"
 
 #include "fetch/host_setting.h"
 
@@ -89,18 +90,16 @@ PreferencesWindow::PreferencesWindow(const PreferencesState &state, QWidget *par
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
-    // Tab visits the controls in the order they are shown, not the order they were made in.
-    QWidget *previous = m_layers->buttons().constLast();
-    for (QWidget *next : {static_cast<QWidget *>(m_opacity), static_cast<QWidget *>(m_source),
-                          static_cast<QWidget *>(m_autostart), static_cast<QWidget *>(close)}) {
-        QWidget::setTabOrder(previous, next);
-        previous = next;
-    }
+    // Tab visits the page tabs, the shown page's controls in the order they are read, then
+    // "Kapat"; Ctrl+Tab turns the pages from anywhere in the window.
+    m_keys = new KeyboardChain(m_pages, {close});
 }
 
 void PreferencesWindow::addPage(QWidget *page, const QString &title)
 {
     m_pages->addTab(page, title);
+    if (m_keys) // the first page comes before the buttons below the pages
+        m_keys->rebuild();
 }
 
 void PreferencesWindow::keyPressEvent(QKeyEvent *event)

@@ -17,6 +17,8 @@ class QTabWidget;
 
 namespace zelora {
 
+class KeyboardChain;
+
 class PreferencesWindow : public QWidget
 {
     Q_OBJECT
@@ -48,6 +50,7 @@ private:
 
     PreferencesState m_state;
     QTabWidget *m_pages = nullptr;
+    KeyboardChain *m_keys = nullptr;
     QButtonGroup *m_layers = nullptr;
     QSlider *m_opacity = nullptr;
     QLabel *m_opacityValue = nullptr;
