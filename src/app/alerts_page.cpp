@@ -1,6 +1,7 @@
 #include "app/alerts_page.h"
 
 #include "app/zelora_form.h"
+#include "preferences/spoken_controls.h"
 #include "quote/board_rows.h"
 #include "quote/instrument_names.h"
 #include "settings/alert_price_text.h"
@@ -79,6 +80,7 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
 
     m_instrument = new QComboBox(this);
     m_instrument->setObjectName(u"AlertInstrument"_s);
+    speakChoices(m_instrument);
     // Any symbol of the page may be typed, as for the rows.
     m_instrument->setEditable(true);
     m_instrument->setInsertPolicy(QComboBox::NoInsert);
@@ -90,11 +92,13 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
 
     m_side = new QComboBox(this);
     m_side->setObjectName(u"AlertSide"_s);
+    speakChoices(m_side);
     m_side->addItem(u"Alış"_s, int(AlertSide::Buy));
     m_side->addItem(u"Satış"_s, int(AlertSide::Sell));
 
     m_direction = new QComboBox(this);
     m_direction->setObjectName(u"AlertDirection"_s);
+    speakChoices(m_direction);
     m_direction->addItem(u"en az"_s, int(AlertDirection::AtLeast));
     m_direction->addItem(u"en çok"_s, int(AlertDirection::AtMost));
 
@@ -157,6 +161,7 @@ void AlertEditor::tell(QLabel *message, QWidget *field, const QString &why)
     message->setVisible(!why.isEmpty());
     message->setAccessibleName(why);
     field->setAccessibleDescription(why);
+    announce(field, why);
 }
 
 // The dialog stays open on a refusal, the field with the fault focused.
@@ -197,6 +202,7 @@ AlertsPage::AlertsPage(QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(u"AlertList"_s);
     m_list->setAccessibleName(u"Alarmlar"_s);
+    selectOnKeyboardFocus(m_list);
     // An unreadable rule quotes the file and runs long: it wraps rather than scrolls sideways.
     m_list->setWordWrap(true);
     m_list->setResizeMode(QListView::Adjust);
