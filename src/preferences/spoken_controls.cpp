@@ -48,7 +48,7 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
-        if (t == QAccessible::TextInterface && !list()->isEditable())
+        if (t == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
     }
@@ -137,7 +137,9 @@ QAccessibleInterface *spokenControlsFactory(const QString &className, QObject *o
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == u"QComboBox"_s && object->property(kSpokenChoices).toBool())
+    // An editable list is heard by its own text field, which Qt's interface offers as its child.
+    if (className == u"QComboBox"_s && object->property(kSpokenChoices).toBool()
+        && !static_cast<QComboBox *>(widget)->isEditable())
         return new ChoiceListAccessible(static_cast<QComboBox *>(widget));
     if (className == u"QWidget"_s && object->objectName() == QLatin1String(kNoticeName))
         return new NoticeAccessible(widget);

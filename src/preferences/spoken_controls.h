@@ -15,7 +15,8 @@ namespace zelora {
 void announce(QWidget *near, const QString &text);
 
 // The list is heard with its current choice as it takes the focus, and each new choice is heard
-// as it is made while the list has the focus (by arrow keys, letters or the wheel).
+// as it is made while the list has the focus (by arrow keys, letters or the wheel). Call it as the
+// list is made, before it is filled and before it is made editable.
 void speakChoices(QComboBox *list);
 
 // A list reached by Tab (or Shift+Tab) without a selection selects its current item, so that the
