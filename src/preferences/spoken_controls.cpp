@@ -165,11 +165,17 @@ void announce(QWidget *near, const QString &text)
     QWidget *window = near->window();
     auto *notice = window->findChild<QWidget *>(QLatin1String(kNoticeName));
     if (!notice) {
-        notice = new QWidget(window);
+        // Named before it joins the window: the interface a screen reader is given is made as
+        // the window tells of its new child, and is kept.
+        notice = new QWidget;
         notice->setObjectName(QLatin1String(kNoticeName));
         notice->setFocusPolicy(Qt::NoFocus);
         notice->setAttribute(Qt::WA_TransparentForMouseEvents);
         notice->setGeometry(0, 0, 0, 0);
+        notice->setParent(window);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(notice);
+        if (face && face->role() != QAccessible::Notification)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
     }
     // Hidden first, so that it appears again even while the last message is still shown.
     notice->hide();
