@@ -1,6 +1,7 @@
 #include "preferences/alert_editor.h"
 
 #include "quote/alert_price_text.h"
+#include "preferences/spoken_controls.h"
 #include "quote/board_rows.h"
 #include "quote/instrument_names.h"
 
@@ -59,6 +60,7 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
 
     m_instrument = new QComboBox(this);
     m_instrument->setObjectName(u"AlertInstrument"_s);
+    speakChoices(m_instrument);
     // Any symbol of the page may be typed, as for the rows.
     m_instrument->setEditable(true);
     m_instrument->setInsertPolicy(QComboBox::NoInsert);
@@ -70,11 +72,13 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
 
     m_side = new QComboBox(this);
     m_side->setObjectName(u"AlertSide"_s);
+    speakChoices(m_side);
     m_side->addItem(u"Alış"_s, int(AlertSide::Buy));
     m_side->addItem(u"Satış"_s, int(AlertSide::Sell));
 
     m_direction = new QComboBox(this);
     m_direction->setObjectName(u"AlertDirection"_s);
+    speakChoices(m_direction);
     m_direction->addItem(u"en az"_s, int(AlertDirection::AtLeast));
     m_direction->addItem(u"en çok"_s, int(AlertDirection::AtMost));
 
@@ -137,6 +141,7 @@ void AlertEditor::tell(QLabel *message, QWidget *field, const QString &why)
     message->setVisible(!why.isEmpty());
     message->setAccessibleName(why);
     field->setAccessibleDescription(why);
+    announce(field, why);
 }
 
 // The dialog stays open on a refusal, the field with the fault focused.

@@ -1,6 +1,7 @@
 #include "preferences/alerts_page.h"
 
 #include "preferences/alert_editor.h"
+#include "preferences/spoken_controls.h"
 #include "quote/alert_texts.h"
 #include "settings/settings_model.h"
 
@@ -32,6 +33,7 @@ AlertsPage::AlertsPage(SettingsModel &settings, QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(u"AlertList"_s);
     m_list->setAccessibleName(u"Alarmlar"_s);
+    selectOnKeyboardFocus(m_list);
     // An unreadable rule quotes the file and runs long: it wraps rather than scrolls sideways.
     m_list->setWordWrap(true);
     m_list->setResizeMode(QListView::Adjust);

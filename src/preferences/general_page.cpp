@@ -1,6 +1,7 @@
 #include "preferences/general_page.h"
 
 #include "preferences/autostart_entry.h"
+#include "preferences/spoken_controls.h"
 #include "quote/host_form.h"
 #include "settings/settings_model.h"
 
@@ -212,6 +213,11 @@ void GeneralPage::showSourceStatus(const QString &text)
     if (!m_state.environmentQuoteHost.isEmpty())
         status = u"ZELORA_QUOTE_HOST ortam değişkeni bu alanın önüne geçiyor: "_s
             + m_state.environmentQuoteHost + u"\n"_s + status;
+    // A refusal is said as it appears and as it goes, not at each key typed into a usable text.
+    const bool refused = !read.refusal.isEmpty();
+    if (m_source->hasFocus() && (refused || m_sourceRefused) && status != m_sourceStatus->text())
+        announce(m_source, status);
+    m_sourceRefused = refused;
     m_sourceStatus->setText(status);
     m_source->setAccessibleDescription(status);
 }

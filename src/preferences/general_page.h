@@ -44,6 +44,7 @@ private:
     QLabel *m_autostartStatus = nullptr;
     QLineEdit *m_source = nullptr;
     QLabel *m_sourceStatus = nullptr;
+    bool m_sourceRefused = false;
 };
 
 } // namespace zelora

@@ -3,6 +3,7 @@
 #include "preferences/alerts_page.h"
 #include "preferences/general_page.h"
 #include "preferences/rows_page.h"
+#include "preferences/keyboard_chain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,7 +44,9 @@ PreferencesWindow::PreferencesWindow(SettingsModel &settings, const PreferencesS
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
-    QWidget::setTabOrder(m_general->findChild<QCheckBox *>(u"AutostartCheck"_s), close);
+    // Tab visits the page tabs, the shown page's controls in the order they are read, then
+    // "Kapat"; Ctrl+Tab turns the pages from anywhere in the window.
+    m_keys = new KeyboardChain(m_pages, {close});
 }
 
 void PreferencesWindow::setOfferedSymbols(const std::vector<std::string> &offered)

@@ -16,6 +16,7 @@ class AlertsPage;
 class GeneralPage;
 class RowsPage;
 class SettingsModel;
+class KeyboardChain;
 
 class PreferencesWindow : public QWidget
 {
@@ -41,6 +42,7 @@ private:
     GeneralPage *m_general = nullptr;
     RowsPage *m_rows = nullptr;
     AlertsPage *m_alerts = nullptr;
+    KeyboardChain *m_keys = nullptr;
 };
 
 } // namespace zelora

@@ -1,5 +1,6 @@
 #include "preferences/rows_page.h"
 
+#include "preferences/spoken_controls.h"
 #include "quote/instrument_names.h"
 #include "settings/settings_model.h"
 
@@ -28,6 +29,7 @@ RowsPage::RowsPage(SettingsModel &settings, QWidget *parent)
     for (int row = 0; row < kRowCount; ++row) {
         auto *list = new QComboBox(this);
         list->setObjectName(QStringLiteral("Row%1List").arg(row + 1));
+        speakChoices(list);
         auto *label = new QLabel(QStringLiteral("&%1. satır").arg(row + 1), this);
         label->setBuddy(list);
         layout->addRow(label, list);

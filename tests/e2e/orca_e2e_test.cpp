@@ -4,13 +4,10 @@
 // log.
 #include "tests/e2e/atspi_session.h"
 #include "tests/e2e/quote_site.h"
+#include "tests/e2e/screen_reader.h"
 #include "tests/e2e/x_session.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,170 +20,11 @@ using namespace zelora::test;
 
 const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
-// Orca is a Python program that answers every accessibility event in turn; on a busy two-core
-// machine a spoken line can take seconds. A healthy run hears each line well within a second.
-constexpr int kSpeechWaitMs = 30000;
-// Orca's own start: loading its scripts and registering on the bus.
-constexpr int kOrcaStartMs = 60000;
-// How often a Shift press moves Orca's log on while a line is awaited.
-constexpr int kNudgeEveryMs = 1000;
-
 QByteArray threeQuotesPage()
 {
     QFile file(QStringLiteral(ZELORA_FIXTURES "/app/three_quotes.html"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// What is missing for Orca to speak here; empty when all is there.
-QString missingSpeech()
-{
-    for (const char *program : {"orca", "speech-dispatcher", "gsettings"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-            return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(program));
-    }
-    if (!QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_espeak-ng")))
-        return QStringLiteral("speech-dispatcher-espeak-ng is not installed");
-    return {};
-}
-
-// Orca with a home of its own, speaking through a speech-dispatcher that it starts itself and
-// that plays into libao's null driver: without a working audio sink speech-dispatcher stops
-// answering and Orca hangs.
-class ScreenReader
-{
-public:
-    // keyboard: where Shift is pressed while waiting for a line (see waitForSpoken).
-    ScreenReader(const QProcessEnvironment &busEnvironment, const XSession &keyboard)
-        : m_keyboard(keyboard)
-    {
-        m_environment = busEnvironment;
-        const QString home = m_home.path();
-        m_environment.insert(QStringLiteral("HOME"), home);
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        m_environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("dconf"));
-        writeSpeechSettings(home);
-        m_log = home + QStringLiteral("/orca.log");
-
-        const ToolRun flag
-            = runTool(QStringLiteral("gsettings"),
-                      {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.a11y.applications"),
-                       QStringLiteral("screen-reader-enabled"), QStringLiteral("true")},
-                      m_environment);
-        if (!flag.finished || flag.exitCode != 0) {
-            m_startError = QStringLiteral("gsettings failed: ") + QString::fromLocal8Bit(flag.err);
-            return;
-        }
-        m_orca.setProcessEnvironment(m_environment);
-        m_orca.setProcessChannelMode(QProcess::MergedChannels);
-        m_orca.setStandardOutputFile(home + QStringLiteral("/orca.out"));
-        m_orca.start(QStringLiteral("orca"), {QStringLiteral("--debug-file=") + m_log});
-        if (!m_orca.waitForStarted(kOrcaStartMs)) {
-            m_startError = QStringLiteral("orca did not start");
-            return;
-        }
-        // Orca ends at once when another one of the user runs; its output then says so.
-        QElapsedTimer sinceShift;
-        sinceShift.start();
-        const bool spoke = QTest::qWaitFor(
-            [&] {
-                if (spokenLines().contains(QStringLiteral("Screen reader on."))
-                    || m_orca.state() == QProcess::NotRunning)
-                    return true;
-                nudge(sinceShift);
-                return false;
-            },
-            kOrcaStartMs);
-        if (!spoke || m_orca.state() == QProcess::NotRunning) {
-            QFile out(home + QStringLiteral("/orca.out"));
-            m_startError = QStringLiteral("orca did not speak: ")
-                + (out.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(out.readAll())
-                                                 : QString());
-        }
-    }
-
-    ~ScreenReader()
-    {
-        if (m_orca.state() != QProcess::NotRunning) {
-            m_orca.terminate();
-            if (!m_orca.waitForFinished(kSpeechWaitMs))
-                m_orca.kill();
-            m_orca.waitForFinished(kSpeechWaitMs);
-        }
-        // speech-dispatcher was started by Orca and ends by itself once idle; its socket lives in
-        // the bus session's runtime directory, which goes with it.
-    }
-
-    QString startError() const { return m_startError; }
-
-    // Everything Orca said so far, one utterance a line.
-    QStringList spokenLines() const
-    {
-        static const QRegularExpression speech(QStringLiteral("SPEECH OUTPUT: '(.*?)' ?\\{"));
-        QStringList lines;
-        QFile file(m_log);
-        if (!file.open(QIODevice::ReadOnly))
-            return lines;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QRegularExpressionMatch match = speech.match(QString::fromUtf8(line));
-            if (match.hasMatch())
-                lines.append(match.captured(1).trimmed());
-        }
-        return lines;
-    }
-
-    // Waits until Orca has said a line that contains `words`, after the first `since` lines.
-    // Orca writes its log in blocks: a line already spoken may sit in its buffer until more is
-    // written, so while waiting, a Shift press (echoed, and harmless to the widget) moves it on.
-    bool waitForSpoken(const QString &words, qsizetype since, int timeoutMs = kSpeechWaitMs) const
-    {
-        QElapsedTimer sinceShift;
-        sinceShift.start();
-        return QTest::qWaitFor(
-            [&] {
-                const QStringList lines = spokenLines();
-                for (qsizetype i = since; i < lines.size(); ++i) {
-                    if (lines[i].contains(words))
-                        return true;
-                }
-                nudge(sinceShift);
-                return false;
-            },
-            timeoutMs);
-    }
-
-private:
-    void nudge(QElapsedTimer &sinceShift) const
-    {
-        if (sinceShift.elapsed() >= kNudgeEveryMs) {
-            m_keyboard.keys({QStringLiteral("shift")});
-            sinceShift.restart();
-        }
-    }
-
-    void writeSpeechSettings(const QString &home)
-    {
-        QDir().mkpath(home + QStringLiteral("/config/speech-dispatcher"));
-        QFile ao(home + QStringLiteral("/.libao"));
-        if (ao.open(QIODevice::WriteOnly))
-            ao.write("default_driver=null\n");
-        QFile conf(home + QStringLiteral("/config/speech-dispatcher/speechd.conf"));
-        if (conf.open(QIODevice::WriteOnly)) {
-            conf.write("AudioOutputMethod \"libao\"\n"
-                       "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
-                       "DefaultModule espeak-ng\n"
-                       "DefaultLanguage \"tr\"\n");
-        }
-    }
-
-    const XSession &m_keyboard;
-    QTemporaryDir m_home;
-    QProcessEnvironment m_environment;
-    QProcess m_orca;
-    QString m_log;
-    QString m_startError;
-};
 
 class ZeloraUnderOrca : public testing::Test
 {
