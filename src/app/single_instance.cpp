@@ -38,7 +38,10 @@ void report(const QString &message)
 
 InstancePaths instancePathsFor(const QString &settingsDirectory)
 {
-    const QString base = runtimeDirectory();
+    QString problem;
+    const QString base = runtimeDirectory(&problem);
+    if (base.isEmpty())
+        return {{}, {}, problem};
     // The user is part of the name for the temporary directory, which all users may share.
     const QByteArray key
         = userTag() + '\n' + QDir::cleanPath(QDir(settingsDirectory).absolutePath()).toUtf8();
@@ -47,13 +50,15 @@ InstancePaths instancePathsFor(const QString &settingsDirectory)
         + QString::fromLatin1(
               QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
     const QString stem = QDir(base).filePath(name);
-    return {stem + QStringLiteral(".lock"), stem + QStringLiteral(".socket")};
+    return {stem + QStringLiteral(".lock"), stem + QStringLiteral(".socket"), {}};
 }
 
 SingleInstance::SingleInstance(const QString &settingsDirectory)
     : m_paths(instancePathsFor(settingsDirectory))
-    , m_lock(std::make_unique<QLockFile>(m_paths.lockFile))
 {
+    if (m_paths.lockFile.isEmpty())
+        return;
+    m_lock = std::make_unique<QLockFile>(m_paths.lockFile);
     // The lock is held for the widget's whole life, so it never goes stale by age; a holder that
     // died (even by SIGKILL) is recognised by its process, and the lock is taken over.
     m_lock->setStaleLockTime(0);
@@ -68,6 +73,14 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Claim SingleInstance::claim()
 {
+    if (!m_lock) {
+        // A socket or lock in a directory others can write to may be anybody's: asking it could
+        // hand this start over to a stranger's listener.
+        report(QStringLiteral("no private runtime directory (%1); another Zelora may run beside "
+                              "this one")
+                   .arg(m_paths.problem));
+        return Claim::Ours;
+    }
     QElapsedTimer waited;
     waited.start();
     for (;;) {

@@ -12,13 +12,14 @@ class QWidget;
 
 namespace zelora {
 
-// Where the lock and the socket of one settings directory live: the user's runtime directory (the
-// temporary directory where there is none), under a name derived from the user and the cleaned
-// absolute path of the directory.
+// Where the lock and the socket of one settings directory live: the user's private runtime
+// directory, under a name derived from the user and the cleaned absolute path of the directory.
+// Without such a directory both are empty and `problem` says why.
 struct InstancePaths
 {
     QString lockFile;
     QString socket;
+    QString problem;
 };
 InstancePaths instancePathsFor(const QString &settingsDirectory);
 

@@ -72,9 +72,14 @@ protected:
     TerminationSignals() = default;
 };
 
-// Where this user's short-lived files (locks, local sockets) go: the user's runtime directory, the
-// temporary directory where there is none.
-QString runtimeDirectory();
+// Where this user's short-lived files (locks, local sockets) go: the user's runtime directory, when
+// it is one only this user can write to. Empty, with the reason in `problem`, when there is none to
+// trust: a lock or socket in a directory others can write to may be someone else's.
+QString runtimeDirectory(QString *problem = nullptr);
+
+// Why `path` is no directory of this user's alone (a link, another owner, writable or readable by
+// others); empty when it is. Systems without user ids in their paths have nothing to check.
+QString privateDirectoryProblem(const QString &path);
 
 // Tells this user's names from other users' in a directory they may share: the user id on POSIX
 // systems, empty elsewhere (where the temporary directory is the user's own).

@@ -1,6 +1,5 @@
 #include "platform/desktop_platform.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QWidget>
@@ -51,10 +50,18 @@ void CompositorWatcher::setComposited(bool composited)
     emit compositedChanged(composited);
 }
 
-QString runtimeDirectory()
+QString runtimeDirectory(QString *problem)
 {
+    // Without XDG_RUNTIME_DIR, Qt makes a directory of the user's own in the temporary folder and
+    // gives none back when someone else got there first; the shared folder itself is never used.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    const QString why = runtime.isEmpty() ? QStringLiteral("no runtime directory of this user's")
+                                          : privateDirectoryProblem(runtime);
+    if (why.isEmpty())
+        return runtime;
+    if (problem)
+        *problem = runtime.isEmpty() ? why : runtime + QStringLiteral(": ") + why;
+    return {};
 }
 
 } // namespace zelora

@@ -8,6 +8,11 @@ std::unique_ptr<TerminationSignals> TerminationSignals::claim()
     return nullptr;
 }
 
+QString privateDirectoryProblem(const QString &)
+{
+    return {};
+}
+
 // The temporary directory of a system without user ids in its paths is the user's own.
 QByteArray userTag()
 {

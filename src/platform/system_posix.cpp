@@ -1,11 +1,14 @@
 #include "platform/desktop_platform.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelora {
@@ -105,6 +108,24 @@ std::unique_ptr<TerminationSignals> TerminationSignals::claim()
     if (!signalsHeld.compare_exchange_strong(held, true))
         return nullptr;
     return std::make_unique<PosixTerminationSignals>(channel.readEnd);
+}
+
+QString privateDirectoryProblem(const QString &path)
+{
+    struct stat status
+    {
+    };
+    // lstat: a link is judged as a link, never by what it points to.
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("not a directory");
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("owned by another user");
+    if ((status.st_mode & 077) != 0)
+        return QStringLiteral("open to other users (mode %1)")
+            .arg(status.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return {};
 }
 
 QByteArray userTag()

@@ -1,7 +1,11 @@
 // The claim on a settings directory with real lock files and local sockets in the runtime
 // directory: who runs, who hands over, and what a request on the socket must look like.
 #include "app/single_instance.h"
+#include "platform/desktop_platform.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,6 +15,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace zelora;
 
@@ -30,8 +35,8 @@ TEST_F(SingleInstanceTest, OneNameForEachDirectoryWhateverItsSpelling)
 {
     const InstancePaths paths = instancePathsFor(QStringLiteral("/home/a/.config/Zelora/"));
     EXPECT_NE(paths.lockFile, paths.socket);
-    for (const char *same : {"/home/a/.config/Zelora", "/home/a/.config/./Zelora/",
-                             "/home/a//.config/x/../Zelora"}) {
+    for (const char *same :
+         {"/home/a/.config/Zelora", "/home/a/.config/./Zelora/", "/home/a//.config/x/../Zelora"}) {
         SCOPED_TRACE(same);
         EXPECT_EQ(instancePathsFor(QString::fromLatin1(same)).socket, paths.socket);
     }
@@ -128,6 +133,71 @@ TEST_F(SingleInstanceTest, OnlyTheShowRequestShowsAndTheHolderKeepsServing)
             [&] { return client.state() == QLocalSocket::UnconnectedState; }, 20000));
         EXPECT_EQ(shown.size(), c.shows);
     }
+}
+
+// A runtime directory that is not this user's alone: another owner's, a link to one of ours, or
+// none at all with another user's directory where the fallback would be. A listener there at the
+// widget's socket name, or in the shared temporary folder, is never asked: the widget runs alone,
+// or from a private directory of its own.
+TEST_F(SingleInstanceTest, AListenerInADirectoryNotOursAloneIsNeverAsked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a directory to another user needs root";
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    QTemporaryDir own;
+    ASSERT_TRUE(
+        QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", own.path().toUtf8());
+    const QString socketName = QFileInfo(instancePathsFor(directory()).socket).fileName();
+    ASSERT_FALSE(socketName.isEmpty());
+
+    const auto strangers = [](const QString &path) {
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions(0x7777)));
+    };
+    QTemporaryDir shared;
+    strangers(shared.path());
+    const QString link = settings.filePath(QStringLiteral("runtime-link"));
+    ASSERT_TRUE(QFile::link(own.path(), link));
+    // Where Qt would make the runtime directory without XDG_RUNTIME_DIR, taken first by another.
+    QTemporaryDir temp;
+    strangers(temp.path());
+    const QString taken = QDir(temp.path()).filePath(QStringLiteral("runtime-root"));
+    ASSERT_TRUE(QDir().mkdir(taken));
+    strangers(taken);
+
+    const struct
+    {
+        QString runtime;
+        QString listenIn;
+    } cases[] = {{shared.path(), shared.path()}, {link, link}, {{}, taken}, {{}, temp.path()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.runtime + QStringLiteral(" / ") + c.listenIn).toStdString());
+        QLocalServer stranger;
+        ASSERT_TRUE(stranger.listen(QDir(c.listenIn).filePath(socketName)));
+        if (c.runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", c.runtime.toUtf8());
+        qputenv("TMPDIR", temp.path().toUtf8());
+        const InstancePaths paths = instancePathsFor(directory());
+        EXPECT_TRUE(paths.lockFile.isEmpty()
+                    || privateDirectoryProblem(QFileInfo(paths.lockFile).path()).isEmpty())
+            << paths.lockFile.toStdString();
+        SingleInstance start(directory());
+        EXPECT_EQ(start.claim(), SingleInstance::Claim::Ours);
+        QTest::qWait(100);
+        EXPECT_FALSE(stranger.hasPendingConnections()) << "the stranger was asked";
+    }
+    const auto restore = [](const char *name, const QByteArray &saved) {
+        if (saved.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    };
+    restore("XDG_RUNTIME_DIR", savedRuntime);
+    restore("TMPDIR", savedTemp);
 }
 
 } // namespace
