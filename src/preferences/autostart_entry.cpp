@@ -31,6 +31,19 @@ QString quotedExecArgument(const QString &argument)
 
 } // namespace
 
+QString autostartProgramRefusal(const QString &program)
+{
+    if (program.isEmpty() || !program.isValidUtf16()
+        || program.contains(QChar::ReplacementCharacter))
+        return u"programın yolu geçerli UTF-8 değil"_s;
+    for (const QChar c : program) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u <= 0x9f))
+            return u"programın yolunda denetim karakteri var"_s;
+    }
+    return {};
+}
+
 QString autostartFilePath(const QString &applicationId)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -55,6 +68,10 @@ QByteArray autostartEntry(const QString &program)
 
 bool writeAutostartEntry(const QString &path, const QString &program, QString *error)
 {
+    if (const QString refusal = autostartProgramRefusal(program); !refusal.isEmpty()) {
+        *error = refusal;
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {

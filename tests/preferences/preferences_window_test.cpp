@@ -232,5 +232,20 @@ TEST_F(PreferencesWindowTest, AutostartBoxIsTheFile)
     EXPECT_FALSE(child<QLabel>(window, "AutostartStatus")->isHidden());
 }
 
+TEST_F(PreferencesWindowTest, AutostartBoxRefusesAProgramPathWithANewline)
+{
+    PreferencesState s = state();
+    s.program = QStringLiteral("/opt/z\nExec=touch /tmp/owned\n/zelora");
+    PreferencesWindow window(*settings, s);
+    QCheckBox *box = child<QCheckBox>(window, "AutostartCheck");
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(QFile::exists(s.autostartPath));
+    QLabel *status = child<QLabel>(window, "AutostartStatus");
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_TRUE(status->text().contains(QStringLiteral("denetim karakteri")))
+        << status->text().toStdString();
+}
+
 } // namespace
 } // namespace zelora
