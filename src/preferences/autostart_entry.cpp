@@ -1,9 +1,10 @@
 #include "preferences/autostart_entry.h"
 
+#include "settings/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,14 +74,10 @@ bool writeAutostartEntry(const QString &path, const QString &program, QString *e
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(autostartEntry(program));
-        if (file.commit())
-            return true;
-    }
-    *error = file.errorString();
-    return false;
+    // Not QSaveFile: its buffered write meets a full disk only in commit(), and the empty file
+    // was renamed into place while the box showed ticked.
+    *error = writeFileAtomically(path, autostartEntry(program));
+    return error->isEmpty();
 }
 
 bool removeAutostartEntry(const QString &path, QString *error)
