@@ -1,5 +1,6 @@
 #include "app/endpoints.h"
 
+#include "quote/clean_text.h"
 #include "quote/host_form.h"
 
 #include <cstdio>
@@ -8,23 +9,6 @@
 namespace zelora {
 
 namespace {
-
-// The refused text goes to a terminal: control characters are shown, never sent.
-std::string printable(const std::string &text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
 
 struct HostSource
 {
@@ -50,7 +34,8 @@ std::optional<QString> hostSetting(const char *variable, const char *builtIn,
     const HostSettingCheck check = checkHostSetting(source.text);
     if (!check.setting) {
         std::fprintf(stderr, "zelora: %s \"%s\" (%s) cannot be used: %s\n", variable,
-                     printable(source.text).c_str(), source.origin, check.refusal.c_str());
+                     printableText(source.text, TabShown::Escaped).c_str(), source.origin,
+                     check.refusal.c_str());
         return std::nullopt;
     }
     return QString::fromStdString(settingText(*check.setting));

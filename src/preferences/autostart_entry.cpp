@@ -1,9 +1,10 @@
 #include "preferences/autostart_entry.h"
 
+#include "settings/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +32,19 @@ QString quotedExecArgument(const QString &argument)
 
 } // namespace
 
+QString autostartProgramRefusal(const QString &program)
+{
+    if (program.isEmpty() || !program.isValidUtf16()
+        || program.contains(QChar::ReplacementCharacter))
+        return u"programın yolu geçerli UTF-8 değil"_s;
+    for (const QChar c : program) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u <= 0x9f))
+            return u"programın yolunda denetim karakteri var"_s;
+    }
+    return {};
+}
+
 QString autostartFilePath(const QString &applicationId)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -55,15 +69,15 @@ QByteArray autostartEntry(const QString &program)
 
 bool writeAutostartEntry(const QString &path, const QString &program, QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(autostartEntry(program));
-        if (file.commit())
-            return true;
+    if (const QString refusal = autostartProgramRefusal(program); !refusal.isEmpty()) {
+        *error = refusal;
+        return false;
     }
-    *error = file.errorString();
-    return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Not QSaveFile: its buffered write meets a full disk only in commit(), and the empty file
+    // was renamed into place while the box showed ticked.
+    *error = writeFileAtomically(path, autostartEntry(program));
+    return error->isEmpty();
 }
 
 bool removeAutostartEntry(const QString &path, QString *error)

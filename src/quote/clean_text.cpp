@@ -1,6 +1,7 @@
 #include "quote/clean_text.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace zelora {
@@ -54,6 +55,13 @@ bool isUnwelcome(char32_t c)
     return control || nonCharacter || bidirectional || separator;
 }
 
+void appendEscaped(std::string &shown, unsigned value)
+{
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", value);
+    shown += escaped;
+}
+
 } // namespace
 
 bool isCleanText(std::string_view utf8)
@@ -64,6 +72,27 @@ bool isCleanText(std::string_view utf8)
             return false;
     }
     return true;
+}
+
+std::string printableText(std::string_view utf8, TabShown tab)
+{
+    std::string shown;
+    shown.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const std::string_view rest = utf8;
+        const std::optional<char32_t> point = nextCodePoint(utf8);
+        if (!point) {
+            appendEscaped(shown, static_cast<unsigned char>(rest.front()));
+            utf8 = rest.substr(1);
+            continue;
+        }
+        const bool control = *point < 0x20 || (*point >= 0x7F && *point <= 0x9F);
+        if (control && !(*point == U'\t' && tab == TabShown::Raw))
+            appendEscaped(shown, *point);
+        else
+            shown += rest.substr(0, rest.size() - utf8.size());
+    }
+    return shown;
 }
 
 } // namespace zelora

@@ -1,27 +1,10 @@
 #include "settings/settings_reporter.h"
 
+#include "quote/clean_text.h"
+
 #include <cstdio>
 
 namespace zelora {
-
-namespace {
-
-// C0 and C1 controls and DEL; a tab is kept, it is how the host errors show it too.
-QString escapedControls(const QString &line)
-{
-    QString shown;
-    shown.reserve(line.size());
-    for (const QChar c : line) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f))
-            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
-} // namespace
 
 SettingsReporter::SettingsReporter(Output output)
     : m_output(output)
@@ -33,7 +16,7 @@ void SettingsReporter::report(const QString &line)
         m_lines << line;
         return;
     }
-    std::fprintf(stderr, "%s\n", qUtf8Printable(escapedControls(line)));
+    std::fprintf(stderr, "%s\n", printableText(line.toStdString(), TabShown::Raw).c_str());
     std::fflush(stderr);
 }
 

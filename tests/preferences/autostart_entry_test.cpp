@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zelora {
 namespace {
 
@@ -41,6 +43,44 @@ TEST(AutostartEntry, ExecQuotesTheProgramByTheDesktopEntryRules)
     for (const ExecCase &c : cases) {
         SCOPED_TRACE(c.exec);
         EXPECT_EQ(execLine(autostartEntry(QString::fromUtf16(c.program))), QByteArray(c.exec));
+    }
+}
+
+// A path the Exec line cannot hold is refused and nothing is written: a newline would add a line of
+// its own (a second Exec= that sessions run), an undecodable path would name another file.
+TEST(AutostartEntry, ProgramPathsTheExecLineCannotHoldAreRefused)
+{
+    const QString controls = QStringLiteral("denetim karakteri");
+    const QString notUtf8 = QStringLiteral("UTF-8");
+    const struct
+    {
+        QString program;
+        QString reasonHas;
+    } cases[] = {
+        {u"/opt/z\nExec=sh -c evil\n/zelora"_s, controls},
+        {u"/opt/tab\there/zelora"_s, controls},
+        {u"/opt/cr\r/zelora"_s, controls},
+        {u"/opt/nul"_s + QChar(0) + u"/zelora"_s, controls},
+        {u"/opt/del"_s + QChar(0x7f) + u"/zelora"_s, controls},
+        {u"/opt/c1"_s + QChar(0x85) + u"/zelora"_s, controls},
+        {u"/opt/c1"_s + QChar(0x9f) + u"/zelora"_s, controls},
+        {QFile::decodeName("/opt/\xff\xfe/zelora"), notUtf8},
+        {u"/opt/half"_s + QChar(0xd800) + u"/zelora"_s, notUtf8},
+        {QString(), notUtf8}, // how the program's path arrives when it cannot be decoded at all
+    };
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("autostart/org.zelora.Zelora.desktop"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program.toUtf8().toPercentEncoding().toStdString());
+        QString error;
+        EXPECT_FALSE(writeAutostartEntry(path, c.program, &error));
+        EXPECT_TRUE(error.contains(c.reasonHas)) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << "never written";
+    }
+    // Neighbours of the refused ranges stay allowed.
+    for (const QString &program : {u"/opt/sp ace/~zelora"_s, u"/opt/"_s + QChar(0xa0) + u"nbsp"_s,
+                                   u"/opt/\u00e7\U0001F600/zelora"_s}) {
+        EXPECT_EQ(autostartProgramRefusal(program), QString()) << program.toStdString();
     }
 }
 

@@ -1,15 +1,19 @@
 // The settings window offscreen: its controls and their names, the keyboard, and how each choice
 // reaches the settings.
 #include "preferences/alerts_page.h"
+#include "preferences/autostart_entry.h"
 #include "preferences/preferences_window.h"
 #include "preferences/rows_page.h"
 #include "settings/settings_model.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/small_tmpfs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +234,55 @@ TEST_F(PreferencesWindowTest, AutostartBoxIsTheFile)
     box->click();
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(child<QLabel>(window, "AutostartStatus")->isHidden());
+}
+
+TEST_F(PreferencesWindowTest, AutostartBoxRefusesAProgramPathWithANewline)
+{
+    PreferencesState s = state();
+    s.program = QStringLiteral("/opt/z\nExec=touch /tmp/owned\n/zelora");
+    PreferencesWindow window(*settings, s);
+    QCheckBox *box = child<QCheckBox>(window, "AutostartCheck");
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(QFile::exists(s.autostartPath));
+    QLabel *status = child<QLabel>(window, "AutostartStatus");
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_TRUE(status->text().contains(QStringLiteral("denetim karakteri")))
+        << status->text().toStdString();
+}
+
+// On a full disk the entry is not left empty behind a ticked box: no file at all, or the old
+// bytes, and the reason beside the box.
+TEST_F(PreferencesWindowTest, AutostartOnAFullDiskKeepsNoEmptyEntry)
+{
+    PreferencesState s = state();
+    const QString directory = QFileInfo(s.autostartPath).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(directory));
+    test::SmallTmpfs device(directory, 64);
+    if (!device.isMounted())
+        GTEST_SKIP() << device.whyNotMounted().toStdString();
+    device.fill();
+    {
+        PreferencesWindow window(*settings, s);
+        QCheckBox *box = child<QCheckBox>(window, "AutostartCheck");
+        box->click();
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(QFile::exists(s.autostartPath)) << "no empty entry";
+        const QString status = child<QLabel>(window, "AutostartStatus")->text();
+        EXPECT_TRUE(status.contains(QStringLiteral("No space left on device")))
+            << status.toStdString();
+    }
+    device.releaseSpace();
+    const QByteArray old = autostartEntry(QStringLiteral("/opt/old/zelora"));
+    test::writeFileBytes(s.autostartPath, old);
+    device.fill();
+    QString error;
+    EXPECT_FALSE(writeAutostartEntry(s.autostartPath, QStringLiteral("/opt/new/zelora"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(test::fileBytes(s.autostartPath), old);
+    EXPECT_EQ(QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList {QStringLiteral("filler"), QFileInfo(s.autostartPath).fileName()}))
+        << "the temporary file is removed";
 }
 
 } // namespace
