@@ -11,8 +11,8 @@ QString historyDirectory()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation);
 #else
-    // Qt learned the state directory in 6.7; the rule is the base directory specification's.
-    // A relative XDG_STATE_HOME is invalid there and ignored.
+    // Qt knows the state directory from 6.7 on; before that we follow the XDG rule ourselves:
+    // a relative XDG_STATE_HOME counts as unset.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
