@@ -2,6 +2,7 @@
 // the settings window shows them.
 #pragma once
 
+#include "quote/decimal_text.h"
 #include "quote/number_format.h"
 
 #include <optional>
@@ -13,7 +14,7 @@ namespace zelora {
 // A double holds this many decimal digits exactly, so a price of at most this many digits (from
 // its first non-zero digit to its last fraction digit that is not zero, or to the point) is
 // stored and shown as it was typed. Prices are thus below 10^15.
-inline constexpr std::size_t kMaxAlertPriceDigits = 15;
+inline constexpr std::size_t kMaxAlertPriceDigits = kMaxDecimalDigits;
 
 // The settings file's form: digits, optionally "." and more digits ("2950.5"); no sign, no
 // grouping, no blanks. The price must be above zero and have at most kMaxAlertPriceDigits
