@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,29 +50,123 @@ double priceOrNaN(std::string_view text, bool &damaged)
     return 0;
 }
 
-// Takes the line into the result when it is a readable quote of the symbol in the range.
-void takeLine(const FileLine &line, std::string_view symbol, std::int64_t fromUtc,
-              std::int64_t toUtc, HistoryRead &read)
+// Consecutive lines nearly always share their date and offset: the seconds of that day's local
+// midnight in UTC are kept, so that a line of the same day costs its clock digits only.
+class TimeReader
 {
-    // A torn or overlong line may still look like a record (a price cut short): never trust it.
-    const auto fields
-        = line.isTerminated && !line.isOverlong ? splitHistoryLine(line.text) : std::nullopt;
-    if (!fields) {
-        ++read.damagedLines;
-        return;
+public:
+    std::optional<std::int64_t> utcSeconds(std::string_view text)
+    {
+        // "2026-12-15T09:14:00+03:00": date [0, 10), clock [11, 19), offset from 19.
+        if (text.size() == 19 + m_offsetSize && std::memcmp(text.data(), m_date, 10) == 0
+            && std::memcmp(text.data() + 19, m_offset, m_offsetSize) == 0 && text[10] == 'T'
+            && text[13] == ':' && text[16] == ':') {
+            const int hour = twoDigits(text, 11);
+            const int minute = twoDigits(text, 14);
+            const int second = twoDigits(text, 17);
+            if (hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60)
+                return m_midnightUtc + hour * 3600 + minute * 60 + second;
+            return std::nullopt;
+        }
+        const auto time = readHistoryTime(text);
+        if (!time)
+            return std::nullopt;
+        const std::string_view offset = text.substr(19);
+        if (offset.size() <= sizeof m_offset) {
+            std::copy_n(text.data(), 10, m_date);
+            std::copy(offset.begin(), offset.end(), m_offset);
+            m_offsetSize = offset.size();
+            m_midnightUtc = time->utcSeconds
+                - (twoDigits(text, 11) * 3600 + twoDigits(text, 14) * 60 + twoDigits(text, 17));
+        }
+        return time->utcSeconds;
     }
-    if (fields->symbol != symbol || fields->time.utcSeconds < fromUtc
-        || fields->time.utcSeconds >= toUtc)
-        return;
-    bool damaged = false;
-    const HistoryPoint point {fields->time.utcSeconds, priceOrNaN(fields->buy, damaged),
-                              priceOrNaN(fields->sell, damaged)};
-    if (damaged || (std::isnan(point.buy) && std::isnan(point.sell))) {
-        ++read.damagedLines;
-        return;
+
+private:
+    static int twoDigits(std::string_view text, std::size_t at)
+    {
+        const unsigned tens = static_cast<unsigned char>(text[at]) - '0';
+        const unsigned ones = static_cast<unsigned char>(text[at + 1]) - '0';
+        return tens > 9 || ones > 9 ? -1 : int(tens * 10 + ones);
     }
-    read.points.push_back(point);
-}
+
+    char m_date[10] = {};
+    char m_offset[6] = {};
+    std::size_t m_offsetSize = sizeof m_offset + 1; // matches no text before the first line
+    std::int64_t m_midnightUtc = 0;
+};
+
+struct LineTaker
+{
+    std::string_view symbol;
+    std::int64_t fromUtc;
+    std::int64_t toUtc;
+    HistoryRead &read;
+    TimeReader times;
+
+    // Takes the line into the result when it is a readable quote of the symbol in the range.
+    void take(const FileLine &line)
+    {
+        // A torn or overlong line may still look like a record (a price cut short): never trust it.
+        if (!line.isTerminated || line.isOverlong) {
+            ++read.damagedLines;
+            return;
+        }
+        // Most lines are another symbol's: they are told apart by the text after the first tab
+        // before anything is read. A line with no tab where a time ends has no readable time.
+        const std::string_view text = line.text;
+        // Where our own writer puts the tab ("+03:00" or "Z"), else wherever it is.
+        const std::size_t timeEnd = text.size() > 25 && text[25] == '\t' ? 25
+            : text.size() > 20 && text[20] == '\t'                     ? 20
+                                                                       : text.find('\t');
+        if (timeEnd < 20 || timeEnd > 25) {
+            ++read.damagedLines;
+            return;
+        }
+        const std::string_view rest = text.substr(timeEnd + 1);
+        if (rest.size() <= symbol.size() || rest[symbol.size()] != '\t'
+            || rest.substr(0, symbol.size()) != symbol) {
+            if (rest.find('\t') == 0 || rest.find('\t') == std::string_view::npos)
+                ++read.damagedLines;
+            return;
+        }
+        const auto utc = times.utcSeconds(text.substr(0, timeEnd));
+        if (!utc) {
+            ++read.damagedLines;
+            return;
+        }
+        if (*utc < fromUtc || *utc >= toUtc)
+            return;
+        takePrices(*utc, rest.substr(symbol.size() + 1));
+    }
+
+    void takePrices(std::int64_t utc, std::string_view prices)
+    {
+        // The form our writer uses, in one pass; anything else field by field below.
+        const char *at = prices.data();
+        const char *end = at + prices.size();
+        HistoryPoint quick {utc, 0, 0};
+        if (detail::scanShortDecimal(at, end, quick.buy) && at != end
+            && detail::scanShortDecimal(++at, end, quick.sell) && at == end) {
+            read.points.push_back(quick);
+            return;
+        }
+        const std::size_t tab = prices.find('\t');
+        bool damaged = tab == std::string_view::npos
+            || prices.find('\t', tab + 1) != std::string_view::npos;
+        if (damaged) {
+            ++read.damagedLines;
+            return;
+        }
+        const HistoryPoint point {utc, priceOrNaN(prices.substr(0, tab), damaged),
+                                  priceOrNaN(prices.substr(tab + 1), damaged)};
+        if (damaged || (std::isnan(point.buy) && std::isnan(point.sell))) {
+            ++read.damagedLines;
+            return;
+        }
+        read.points.push_back(point);
+    }
+};
 
 } // namespace
 
@@ -100,8 +196,9 @@ HistoryRead readHistory(const std::string &filePath, std::string_view symbol, st
         read.points.clear();
         return read;
     }
+    LineTaker taker {symbol, fromUtc, toUtc, read, {}};
     while (const auto line = lines.next())
-        takeLine(*line, symbol, fromUtc, toUtc, read);
+        taker.take(*line);
     if (lines.failed())
         read.state = HistoryFileState::Unreadable;
     if (!std::is_sorted(read.points.begin(), read.points.end(),
