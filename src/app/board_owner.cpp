@@ -38,7 +38,7 @@ void BoardOwner::HideBusy()
     if (std::exchange(m_endedUnshown, false)) {
         emit boardChanged(m_keeper.board());
         if (const std::optional<UpdateTimes> times = std::exchange(m_pricesRead, std::nullopt))
-            emit pricesRead(m_keeper.alertPrices(), *times);
+            emit pricesRead(m_keeper.alertPrices(), *times, m_readAt);
     }
     emit busyEnded();
 }
@@ -53,6 +53,7 @@ bool BoardOwner::quoteEnded(const RequestResult &result,
                             std::optional<std::chrono::system_clock::time_point> heldUntil)
 {
     m_pricesRead = m_keeper.quoteEnded(result, heldUntil);
+    m_readAt = result.ended;
     m_endedUnshown = true;
     return m_pricesRead.has_value();
 }

@@ -39,9 +39,11 @@ signals:
     void boardChanged(const zelora::QuoteBoard &board);
     // When the prices shown turn old, and when new ones end that.
     void pricesAgeChanged(bool old);
-    // After an update that read new prices, once the board shows them, with the alert symbols'
-    // records from the same page. Failed updates and unreadable pages never come here.
-    void pricesRead(const zelora::AlertPrices &prices, const zelora::UpdateTimes &times);
+    // After an update that read new prices, once the board shows them, with the picked symbols'
+    // records from the same page (pickedSymbols) and the moment the page arrived. Failed updates
+    // and unreadable pages never come here.
+    void pricesRead(const zelora::AlertPrices &prices, const zelora::UpdateTimes &times,
+                    std::chrono::system_clock::time_point readAt);
 
 private:
     // RefreshView
@@ -59,6 +61,7 @@ private:
     // as the window has always shown it.
     bool m_endedUnshown = false;
     std::optional<UpdateTimes> m_pricesRead;
+    std::chrono::system_clock::time_point m_readAt;
 };
 
 } // namespace zelora
