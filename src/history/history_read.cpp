@@ -175,37 +175,92 @@ HistoryFileState classifyHistoryStart(std::string_view firstLine)
     return firstLine == kHistoryHeader ? HistoryFileState::Ours : HistoryFileState::Foreign;
 }
 
+namespace {
+
+void sortByTime(std::vector<HistoryPoint> &points)
+{
+    const auto earlier = [](const auto &a, const auto &b) { return a.utcSeconds < b.utcSeconds; };
+    if (!std::is_sorted(points.begin(), points.end(), earlier))
+        std::stable_sort(points.begin(), points.end(), earlier);
+}
+
+// Opens the file and reads its first line: the state, and the descriptor to go on with.
+int openHistory(const std::string &filePath, HistoryRead &read)
+{
+    const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        read.state = errno == ENOENT ? HistoryFileState::Missing : HistoryFileState::Unreadable;
+        return fd;
+    }
+    char start[kHistoryHeader.size() + 1];
+    const ssize_t got = ::pread(fd, start, sizeof start, 0);
+    read.state = got <= 0 ? (got < 0 ? HistoryFileState::Unreadable : HistoryFileState::Missing)
+        : got == ssize_t(sizeof start) && start[kHistoryHeader.size()] == '\n'
+        ? classifyHistoryStart(std::string_view(start, kHistoryHeader.size()))
+        : HistoryFileState::Foreign;
+    return fd;
+}
+
+} // namespace
+
 HistoryRead readHistory(const std::string &filePath, std::string_view symbol, std::int64_t fromUtc,
                         std::int64_t toUtc)
 {
     HistoryRead read;
-    const FileDescriptor fd(::open(filePath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        read.state = errno == ENOENT ? HistoryFileState::Missing : HistoryFileState::Unreadable;
+    const FileDescriptor fd(openHistory(filePath, read));
+    if (read.state != HistoryFileState::Ours)
         return read;
-    }
     struct stat status
     {
     };
     if (::fstat(fd.get(), &status) == 0)
         read.points.reserve(static_cast<std::size_t>(status.st_size) / 48 + 1);
     LineReader lines(fd.get(), kMaxHistoryLine);
-    const auto first = lines.next();
-    read.state = first ? classifyHistoryStart(first->text) : HistoryFileState::Missing;
-    if (read.state != HistoryFileState::Ours) {
-        read.points.clear();
-        return read;
-    }
+    lines.next(); // the header
     LineTaker taker {symbol, fromUtc, toUtc, read, {}};
     while (const auto line = lines.next())
         taker.take(*line);
     if (lines.failed())
         read.state = HistoryFileState::Unreadable;
-    if (!std::is_sorted(read.points.begin(), read.points.end(),
-                        [](const auto &a, const auto &b) { return a.utcSeconds < b.utcSeconds; }))
-        std::stable_sort(read.points.begin(), read.points.end(),
-                         [](const auto &a, const auto &b) { return a.utcSeconds < b.utcSeconds; });
+    sortByTime(read.points);
     return read;
+}
+
+HistoryRead readRecentHistory(const std::string &filePath, std::string_view symbol,
+                              std::int64_t fromUtc, std::int64_t toUtc)
+{
+    HistoryRead read;
+    const FileDescriptor fd(openHistory(filePath, read));
+    struct stat status
+    {
+    };
+    if (read.state != HistoryFileState::Ours || ::fstat(fd.get(), &status) != 0)
+        return read;
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    // A day of a few instruments is some hundred kilobytes: start there, and go back further
+    // while the first whole line read is still inside the span.
+    for (std::uint64_t tail = 256 << 10;; tail *= 4) {
+        const std::uint64_t start = tail < size ? size - tail : 0;
+        read.points.clear();
+        read.damagedLines = 0;
+        if (::lseek(fd.get(), off_t(start), SEEK_SET) < 0) {
+            read.state = HistoryFileState::Unreadable;
+            return read;
+        }
+        LineReader lines(fd.get(), kMaxHistoryLine);
+        lines.next(); // the header, or the rest of a line cut by the start
+        std::optional<FileLine> line = lines.next();
+        const auto firstFields = line ? splitHistoryLine(line->text) : std::nullopt;
+        if (start > 0 && (!firstFields || firstFields->time.utcSeconds >= fromUtc))
+            continue;
+        LineTaker taker {symbol, fromUtc, toUtc, read, {}};
+        for (; line; line = lines.next())
+            taker.take(*line);
+        if (lines.failed())
+            read.state = HistoryFileState::Unreadable;
+        sortByTime(read.points);
+        return read;
+    }
 }
 
 } // namespace zelora
