@@ -237,6 +237,33 @@ TEST_F(HistoryFixture, ReadsOnlyItsSymbolAcrossDatesOffsetsAndPriceForms)
     EXPECT_EQ(read.damagedLines, 2u);
 }
 
+// The hint's last day is read from the file's end: it must be exactly what reading it all gives,
+// also when that day reaches further back than the first piece of the end read.
+TEST_F(HistoryFixture, ReadingTheLastDayFromTheEndGivesWhatReadingItAllGives)
+{
+    QByteArray text = kHeader;
+    const QDateTime start = istanbul(13, 0, 0);
+    for (int minute = 0; minute < 3 * 1440; ++minute) {
+        for (const char *symbol : {"GLDGR", "USDTRY", "EURTRY"}) {
+            const HistoryTime at {start.addSecs(minute * 60).toSecsSinceEpoch(), 3 * 3600};
+            text += QByteArray::fromStdString(
+                formatHistoryLine(at, {symbol, 5000 + minute * 0.01, 5020 + minute * 0.01}));
+        }
+    }
+    writeFileBytes(path(), text);
+    ASSERT_GT(text.size(), 2 * (256 << 10)) << "60 hours must lie beyond the first piece read";
+    for (const std::int64_t hours : {1, 24, 60}) {
+        const std::int64_t to = istanbul(16, 0, 0).toSecsSinceEpoch();
+        const std::int64_t from = to - hours * 3600;
+        const HistoryRead all = readHistory(path().toStdString(), "GLDGR", from, to);
+        const HistoryRead recent = readRecentHistory(path().toStdString(), "GLDGR", from, to);
+        ASSERT_EQ(all.points.size(), std::size_t(hours * 60)) << hours;
+        ASSERT_EQ(recent.points.size(), all.points.size()) << hours;
+        EXPECT_EQ(recent.points.front().utcSeconds, from);
+        EXPECT_EQ(recent.points.back().sell, all.points.back().sell);
+    }
+}
+
 TEST_F(HistoryFixture, LeavesAFileThatIsNotOursUntouched)
 {
     const QByteArray foreign = "time,symbol,price\n2026-12-15,GLDGR,5790\n";
