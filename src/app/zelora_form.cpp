@@ -71,7 +71,7 @@ void TZeloraForm::buildPopupMenu()
     addSeparator("MenuItem1");
     addItem("MenuItem2", QStringLiteral("Güncelle"), &TZeloraForm::MenuItem2Click);
     addItem("SettingsMenuItem", QStringLiteral("Ayarlar\u2026"),
-            &TZeloraForm::SettingsMenuItemClick);
+            &TZeloraForm::openSettingsWindow);
     addSeparator("MenuItem3");
     addItem("MenuItem4", QStringLiteral("Kapat"), &TZeloraForm::MenuItem4Click);
 }
@@ -230,7 +230,7 @@ PreferencesWindow *TZeloraForm::preferencesWindow() const
     return m_preferences;
 }
 
-void TZeloraForm::SettingsMenuItemClick()
+void TZeloraForm::openSettingsWindow()
 {
     if (!m_settings)
         return;

@@ -75,7 +75,7 @@ public:
     void MenuItem4Click();
     void AboutMenuItemClick();
     // Opens the settings window, or raises the one that is open.
-    void SettingsMenuItemClick();
+    void openSettingsWindow();
     void CloseButtonClick();
     void MinimizeButtonClick();
 
