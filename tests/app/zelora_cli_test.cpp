@@ -183,6 +183,8 @@ TEST(ZeloraX11, SigtermClosesNormallyAndSavesThePosition)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    // The widget records prices: never into the machine's own history.
+    env.insert(QStringLiteral("XDG_STATE_HOME"), configHome.filePath(QStringLiteral("state")));
     env = zelora::test::withHosts(env, server.hostPort());
     process.setProcessEnvironment(env);
     process.start(kZeloraBinary);
