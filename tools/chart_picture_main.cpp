@@ -17,9 +17,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const QDateTime now = arguments.size() == 5
-        ? QDateTime::fromString(arguments.at(3), Qt::ISODate)
-        : QDateTime();
+    const QDateTime now
+        = arguments.size() == 5 ? QDateTime::fromString(arguments.at(3), Qt::ISODate) : QDateTime();
     if (!now.isValid()) {
         std::fprintf(stderr, "usage: zelora-chart-picture HISTORY_DIR SYMBOL NOW OUT.png\n");
         return 2;

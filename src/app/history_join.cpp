@@ -20,7 +20,7 @@ constexpr QSize kHintPictureSize(160, 36);
 HistoryJoin::HistoryJoin(TZeloraForm &form, const QString &directory, RefreshClock clock)
     : m_form(form)
     , m_scene(form.scene())
-    , m_history(form.boardOwner(), directory, form.settings(), std::move(clock))
+    , m_history(form.boardOwner(), form, directory, form.settings(), std::move(clock))
 {
     addMenuItem();
     m_scene->installEventFilter(this);
@@ -96,7 +96,8 @@ std::optional<int> HistoryJoin::rowAt(const QPointF &scenePos) const
 {
     for (int row = 0; row < kRowCount; ++row) {
         QRectF band;
-        for (const BoardSlot slot : {boardRow(row).buy, boardRow(row).sell, boardRow(row).indicator}) {
+        for (const BoardSlot slot :
+             {boardRow(row).buy, boardRow(row).sell, boardRow(row).indicator}) {
             if (const TD2Object *object = m_form.object(QString::fromLatin1(slotName(slot))))
                 band |= object->sceneRect();
         }
@@ -121,7 +122,8 @@ bool HistoryJoin::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonDblClick: {
         const auto *click = static_cast<QMouseEvent *>(event);
-        if (const auto row = priceRowAt(click->position()); row && click->button() == Qt::LeftButton) {
+        if (const auto row = priceRowAt(click->position());
+            row && click->button() == Qt::LeftButton) {
             openChart(*row);
             return true;
         }

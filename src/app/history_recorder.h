@@ -27,8 +27,7 @@ public:
     // Starts the trim at once; `history` outlives the recorder. clock: the moment the trim keeps
     // quotes up to (the board's own clock, so that a test clock moves both).
     HistoryRecorder(BoardOwner &board, HistoryFile &history,
-                    RefreshClock clock = std::chrono::system_clock::now,
-                    QObject *parent = nullptr);
+                    RefreshClock clock = std::chrono::system_clock::now, QObject *parent = nullptr);
 
 private:
     void pricesRead(const AlertPrices &prices, const UpdateTimes &times,

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 
 #include <cstdio>
@@ -22,9 +23,10 @@ void reportOnStderr(const QString &message)
 
 } // namespace
 
-PriceHistory::PriceHistory(BoardOwner &board, const QString &directory, SettingsModel *settings,
-                           RefreshClock clock, QObject *parent)
+PriceHistory::PriceHistory(BoardOwner &board, const QWidget &anchor, const QString &directory,
+                           SettingsModel *settings, RefreshClock clock, QObject *parent)
     : QObject(parent)
+    , m_anchor(anchor)
     , m_file(directory, reportOnStderr)
     , m_recorder(board, m_file, clock)
     , m_settings(settings)
@@ -60,13 +62,24 @@ ChartWindow &PriceHistory::openChart(const std::string &symbol)
     // No parent: a chart stays open and on screen of its own when the board is minimized.
     auto *window = new ChartWindow(m_file, symbol, [this] { return now(); });
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (const std::optional<QPoint> place = m_settings ? m_settings->chartPosition() : std::nullopt)
-        window->move(*place);
+    // Placed by us, not by the desktop, so that a chart never moved is found where it opened at
+    // its close and leaves the settings as they were.
+    const std::optional<QPoint> place = m_settings ? m_settings->chartPosition() : std::nullopt;
+    window->move(place.value_or(placeFor(*window)));
     window->installEventFilter(this);
     m_charts[symbol] = window;
     window->show();
     m_openedAt[window] = window->pos();
     return *window;
+}
+
+QPoint PriceHistory::placeFor(const QWidget &chart) const
+{
+    const QScreen *screen = m_anchor.screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), chart.size());
+    QRect frame(QPoint(0, 0), chart.size());
+    frame.moveCenter(area.center());
+    return frame.topLeft();
 }
 
 // A chart window that the user moved leaves its place to the next one; one never moved leaves

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QWidget>
 
 #include <map>
 #include <optional>
@@ -24,10 +25,12 @@ class PriceHistory final : public QObject
 {
     Q_OBJECT
 public:
-    // directory: see historyDirectory(). settings: where chart windows open; none for a window
-    // without settings (they open where the desktop puts them).
-    PriceHistory(BoardOwner &board, const QString &directory, SettingsModel *settings,
-                 RefreshClock clock = std::chrono::system_clock::now, QObject *parent = nullptr);
+    // directory: see historyDirectory(). settings: where a moved chart window left its place;
+    // none for a window without settings. Until a chart is moved, charts open centred on the
+    // screen of `anchor` (the board window).
+    PriceHistory(BoardOwner &board, const QWidget &anchor, const QString &directory,
+                 SettingsModel *settings, RefreshClock clock = std::chrono::system_clock::now,
+                 QObject *parent = nullptr);
     // Closes the open chart windows: they read the history this object owns.
     ~PriceHistory() override;
 
@@ -47,7 +50,9 @@ protected:
 
 private:
     QDateTime now() const;
+    QPoint placeFor(const QWidget &chart) const;
 
+    const QWidget &m_anchor;
     HistoryFile m_file;
     HistoryRecorder m_recorder;
     SettingsModel *m_settings;

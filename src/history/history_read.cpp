@@ -117,8 +117,8 @@ struct LineTaker
         const std::string_view text = line.text;
         // Where our own writer puts the tab ("+03:00" or "Z"), else wherever it is.
         const std::size_t timeEnd = text.size() > 25 && text[25] == '\t' ? 25
-            : text.size() > 20 && text[20] == '\t'                     ? 20
-                                                                       : text.find('\t');
+            : text.size() > 20 && text[20] == '\t'                       ? 20
+                                                                         : text.find('\t');
         if (timeEnd < 20 || timeEnd > 25) {
             ++read.damagedLines;
             return;
@@ -152,8 +152,8 @@ struct LineTaker
             return;
         }
         const std::size_t tab = prices.find('\t');
-        bool damaged = tab == std::string_view::npos
-            || prices.find('\t', tab + 1) != std::string_view::npos;
+        bool damaged
+            = tab == std::string_view::npos || prices.find('\t', tab + 1) != std::string_view::npos;
         if (damaged) {
             ++read.damagedLines;
             return;

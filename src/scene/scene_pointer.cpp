@@ -45,7 +45,8 @@ QString pictureRichText(const QImage &picture)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     const QSizeF size = picture.deviceIndependentSize();
-    return QStringLiteral("<p><img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\"></p>")
+    return QStringLiteral(
+               "<p><img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\"></p>")
         .arg(QString::fromLatin1(png.toBase64()))
         .arg(qRound(size.width()))
         .arg(qRound(size.height()));

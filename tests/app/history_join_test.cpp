@@ -40,7 +40,8 @@ test::Reply pageWithGold(const char *buy, const char *sell)
 std::chrono::system_clock::time_point at(int hour, int minute, int second = 0)
 {
     const QDateTime local(QDate(2026, 12, 15), QTime(hour, minute, second));
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(local.toMSecsSinceEpoch()));
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(local.toMSecsSinceEpoch()));
 }
 
 class HistoryJoinTest : public test::ClockedFormTest
@@ -230,10 +231,10 @@ TEST(HistoryJoinSettings, AMovedChartOpensWhereItWasLeftAndAnUnmovedOneChangesNo
     SettingsReporter quiet;
     const QString file = config.path() + QStringLiteral("/Zelora.cfg");
     const auto makeForm = [&] {
-        return std::make_unique<TZeloraForm>(
-            RefreshEndpoints {QStringLiteral("127.0.0.1:9"), QStringLiteral("127.0.0.1:9"),
-                              QStringLiteral("site.example")},
-            std::make_unique<SettingsModel>(config.path(), quiet));
+        return std::make_unique<TZeloraForm>(RefreshEndpoints {QStringLiteral("127.0.0.1:9"),
+                                                               QStringLiteral("127.0.0.1:9"),
+                                                               QStringLiteral("site.example")},
+                                             std::make_unique<SettingsModel>(config.path(), quiet));
     };
     auto form = makeForm();
     form->refreshCycle().stopTimers();

@@ -213,16 +213,17 @@ TEST_F(HistoryFixture, SkipsTornAndDamagedLinesAndReportsThemOnce)
 // line here is a trap for one of those shortcuts.
 TEST_F(HistoryFixture, ReadsOnlyItsSymbolAcrossDatesOffsetsAndPriceForms)
 {
-    writeFileBytes(path(),
-                   kHeader
-                       + "2026-12-15T23:59:00+03:00\tGLD\t1\t2\n" // the symbol is a prefix of it
-                         "2026-12-15T23:59:00+03:00\tGLDGR\t5790.12\t5812.4\n"
-                         "2026-12-16T00:01:00+03:00\tGLDGR\t5791\t-\n" // a new date
-                         "2026-12-15T21:02:00Z\tGLDGR\t-\t5.8135e3\n" // another offset, exponent
-                         "2026-12-16T00:03:00+02:00\tGLDGR\t5794.5\t5815\n" // same date, other offset
-                         "2026-12-16T00:04:61+02:00\tGLDGR\t5795\t5816\n" // no such second
-                         "2026-12-16T00:05:00+03:00\tGLDGR\t5796\t5817\t\n" // a field too many
-                         "2026-12-16T00:06:00+03:00\tGLDGRX\t9\t9\n");
+    writeFileBytes(
+        path(),
+        kHeader
+            + "2026-12-15T23:59:00+03:00\tGLD\t1\t2\n" // the symbol is a prefix of it
+              "2026-12-15T23:59:00+03:00\tGLDGR\t5790.12\t5812.4\n"
+              "2026-12-16T00:01:00+03:00\tGLDGR\t5791\t-\n" // a new date
+              "2026-12-15T21:02:00Z\tGLDGR\t-\t5.8135e3\n" // another offset, exponent
+              "2026-12-16T00:03:00+02:00\tGLDGR\t5794.5\t5815\n" // same date, other offset
+              "2026-12-16T00:04:61+02:00\tGLDGR\t5795\t5816\n" // no such second
+              "2026-12-16T00:05:00+03:00\tGLDGR\t5796\t5817\t\n" // a field too many
+              "2026-12-16T00:06:00+03:00\tGLDGRX\t9\t9\n");
     const HistoryRead read = this->read("GLDGR");
     ASSERT_EQ(read.points.size(), 4u);
     const std::int64_t first = istanbul(15, 23, 59).toSecsSinceEpoch();
