@@ -226,31 +226,29 @@ TEST_F(HistoryJoinTest, APriceHintShowsTheLastDayFromTwoPointsOn)
 // was, byte for byte.
 TEST(HistoryJoinSettings, AMovedChartOpensWhereItWasLeftAndAnUnmovedOneChangesNothing)
 {
-    QTemporaryDir config;
+    const test::SettingsHome home;
     QTemporaryDir state;
     SettingsReporter quiet;
-    const QString file = config.path() + QStringLiteral("/Zelora.cfg");
     const auto makeForm = [&] {
-        return std::make_unique<TZeloraForm>(RefreshEndpoints {QStringLiteral("127.0.0.1:9"),
-                                                               QStringLiteral("127.0.0.1:9"),
-                                                               QStringLiteral("site.example")},
-                                             std::make_unique<SettingsModel>(config.path(), quiet));
+        return test::makeBoardWindow({.host = QStringLiteral("127.0.0.1:9"),
+                                      .settings = &home,
+                                      .reporter = &quiet,
+                                      .timersStopped = true});
     };
     auto form = makeForm();
-    form->refreshCycle().stopTimers();
     QByteArray before;
     {
         HistoryJoin join(*form, state.path());
         form->settings()->setOpacity(80); // something in the file to compare against
         QTest::qWait(SettingsModel::kSaveDelayMs * 2);
-        before = test::fileBytes(file);
+        before = home.bytes();
         ASSERT_FALSE(before.isEmpty());
         ChartWindow &chart = join.history().openChart("GLDGR");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
         chart.close();
     }
     QTest::qWait(SettingsModel::kSaveDelayMs * 2);
-    EXPECT_EQ(test::fileBytes(file), before);
+    EXPECT_EQ(home.bytes(), before);
     EXPECT_FALSE(form->settings()->chartPosition());
 
     const QPoint place(123, 87);
