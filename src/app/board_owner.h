@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <optional>
+#include <utility>
 
 namespace zelora {
 
@@ -50,6 +51,10 @@ private:
     void quoteRequested(const std::string &quoteHost) override;
     bool quoteEnded(const RequestResult &result,
                     std::optional<std::chrono::system_clock::time_point> heldUntil) override;
+    bool sourceEnded(ProviderId id, const SourceRoundResult &result,
+                     std::chrono::system_clock::time_point ended,
+                     std::optional<std::chrono::system_clock::time_point> heldUntil) override;
+    void wantSymbols();
     void refreshedOffline() override;
     void pricesAged(bool old) override;
 
@@ -59,6 +64,10 @@ private:
     // as the window has always shown it.
     bool m_endedUnshown = false;
     std::optional<UpdateTimes> m_pricesRead;
+    RowSymbols m_rows = defaultRowSymbols();
+    std::vector<std::string> m_alertSymbols;
+    // The last answer a public provider gave, for rows chosen later; none after a page.
+    std::optional<std::pair<ProviderId, SourceAnswer>> m_lastSource;
 };
 
 } // namespace zelora
