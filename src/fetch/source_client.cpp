@@ -166,9 +166,10 @@ SourceReply SourceClient::replyOfNetwork() const
         return reply;
     }
     const QNetworkReply::NetworkError error = m_reply->error();
-    if (error == QNetworkReply::NoError || (status.isValid() && m_reply->isFinished()
-                                            && error > QNetworkReply::UnknownContentError
-                                            && error != QNetworkReply::ProtocolFailure)) {
+    // Errors from 200 on are Qt's names of the answer's status (404, 500, ...): the answer is
+    // whole, and the status tells the rest. Below 200 the connection itself failed.
+    if (error == QNetworkReply::NoError
+        || (status.isValid() && error >= QNetworkReply::ContentAccessDenied)) {
         reply.end = RequestEnd::Complete;
         return reply;
     }
