@@ -28,6 +28,7 @@ RequestEnd endOfNetworkError(QNetworkReply::NetworkError error, bool anyBytes)
     case QNetworkReply::SslHandshakeFailedError:
         return RequestEnd::NotSecure;
     case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the silence limit; this client's own aborts are told apart
         return anyBytes ? RequestEnd::CutShort : RequestEnd::NoAnswer;
     case QNetworkReply::RemoteHostClosedError:
         return anyBytes ? RequestEnd::CutShort : RequestEnd::NoAnswer;
