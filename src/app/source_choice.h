@@ -11,10 +11,6 @@ namespace zelora {
 
 class SettingsModel;
 
-// What the build was configured with: -DZELORA_DEFAULT_SOURCE, and a -DZELORA_QUOTE_HOST that,
-// when given, keeps its old meaning (the page at that host).
-BuildSource buildSource();
-
 // The choice for the environment and `settings`; none, after one line on stderr, where
 // ZELORA_SOURCE is not one of the five words. The host of a choice is checked and written as the
 // program keeps it; a host that cannot be used is refused by the endpoints' check beforehand.
