@@ -1,8 +1,10 @@
 #include "app/board_owner.h"
 
+#include "quote/board_rows.h"
 #include "sources/source_board.h"
 
 #include <QTimeZone>
+#include <algorithm>
 #include <utility>
 
 namespace zelora {
@@ -33,6 +35,19 @@ void BoardOwner::setAlertSymbols(std::vector<std::string> symbols)
     m_alertSymbols = symbols;
     m_keeper.setAlertSymbols(std::move(symbols));
     wantSymbols();
+}
+
+std::vector<std::string> BoardOwner::offeredSymbols() const
+{
+    if (!m_lastSource)
+        return zelora::offeredSymbols(lastPage());
+    std::vector<std::string> offered;
+    for (const SourceRecord &record : m_lastSource->second.records) {
+        if (isUsableRowSymbol(record.symbol)
+            && std::find(offered.begin(), offered.end(), record.symbol) == offered.end())
+            offered.push_back(record.symbol);
+    }
+    return offered;
 }
 
 void BoardOwner::wantSymbols()

@@ -24,6 +24,8 @@ public:
     const QuoteBoard &board() const { return m_keeper.board(); }
     const QuoteFormats &formats() const { return m_keeper.formats(); }
     const std::string &lastPage() const { return m_keeper.lastPage(); }
+    // What the rows and alerts may choose: the instruments of the last page or answer read.
+    std::vector<std::string> offeredSymbols() const;
 
     // The rows, shown at once from the last page read, without a request.
     void setRows(const RowSymbols &rows);

@@ -61,4 +61,16 @@ void applySourceChoice(RefreshCycle &cycle, const SourceChoice &choice, int live
     cycle.setProvider(choice.provider, choice.host);
 }
 
+void followSourceSettings(RefreshCycle &cycle, const SettingsModel &settings,
+                          const QList<Setting> &what)
+{
+    const bool providerOrInterval
+        = what.contains(Setting::SourceProvider) || what.contains(Setting::SourceInterval);
+    if (!providerOrInterval && !what.contains(Setting::QuoteSource))
+        return;
+    applySourceChoice(cycle, sourceChoiceWith(settings), settings.sourceInterval());
+    if (providerOrInterval)
+        cycle.RefreshQuotes();
+}
+
 } // namespace zelora

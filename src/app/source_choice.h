@@ -10,6 +10,7 @@
 namespace zelora {
 
 class SettingsModel;
+enum class Setting;
 
 // The choice for the environment and `settings`; none, after one line on stderr, where
 // ZELORA_SOURCE is not one of the five words. The host of a choice is checked and written as the
@@ -22,5 +23,10 @@ SourceChoice sourceChoiceWith(const SettingsModel &settings);
 // Points the cycle at the choice (the page's host included) and its interval, from the next
 // refresh on.
 void applySourceChoice(RefreshCycle &cycle, const SourceChoice &choice, int liveIntervalSeconds);
+
+// A change of the address, the provider or the interval in the settings: the cycle follows it. A
+// new provider or interval also starts the next refresh at once; a new address waits for it.
+void followSourceSettings(RefreshCycle &cycle, const SettingsModel &settings,
+                          const QList<Setting> &what);
 
 } // namespace zelora
