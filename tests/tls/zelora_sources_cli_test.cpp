@@ -1,8 +1,8 @@
 // The zelora executable with each public provider: a whole --once against a loopback TLS server
 // that answers in the provider's own format, the refusal of an unknown ZELORA_SOURCE, and the
 // provider a user who chose nothing asks.
-#include "tests/support/process_run.h"
 #include "tests/support/scripted_server.h"
+#include "tests/support/zelora_launch.h"
 #include "tests/tls/test_authority.h"
 #include "tests/tls/tls_front.h"
 
@@ -17,8 +17,6 @@ namespace {
 using zelora::test::ProcessRun;
 using zelora::test::Reply;
 using zelora::test::ScriptedServer;
-
-const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/src/app/zelora");
 
 QByteArray fileBytes(const QString &path)
 {
@@ -61,7 +59,7 @@ QProcessEnvironment baseEnvironment(const QTemporaryDir &home)
 
 ProcessRun runOnce(const QProcessEnvironment &env)
 {
-    return zelora::test::runProcess(kZeloraBinary, {QStringLiteral("--once")}, env);
+    return zelora::test::runZelora({QStringLiteral("--once")}, env);
 }
 
 struct ProviderCase
@@ -198,14 +196,12 @@ TEST(ZeloraSourceChoice, AFirstStartWithNothingChosenAsksAltinkaynak)
     ScriptedServer proxy({zelora::test::send("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")});
     QProcessEnvironment env = baseEnvironment(home);
     env.insert(QStringLiteral("https_proxy"), QStringLiteral("http://") + proxy.hostPort());
-    QProcess zelora;
-    zelora.setProcessEnvironment(env);
-    zelora.start(kZeloraBinary, {});
-    ASSERT_TRUE(zelora.waitForStarted(30000));
+    const auto zelora = zelora::test::startZelora(env);
+    ASSERT_TRUE(zelora);
     // Generous: the first refresh comes a second after the start on an idle machine.
     EXPECT_TRUE(proxy.waitForRequests(1, std::chrono::seconds(60)));
-    zelora.terminate();
-    EXPECT_TRUE(zelora.waitForFinished(30000));
+    zelora->terminate();
+    EXPECT_TRUE(zelora->waitForFinished(30000));
     ASSERT_FALSE(proxy.requests().empty());
     EXPECT_TRUE(proxy.requests().front().starts_with("CONNECT static.altinkaynak.com:443 "))
         << proxy.requests().front();
