@@ -6,6 +6,7 @@
 #include "app/quote_formats.h"
 #include "app/refresh_triggers.h"
 #include "app/single_instance.h"
+#include "app/source_choice.h"
 #include "app/zelora_form.h"
 #include "history/history_location.h"
 #include "platform/desktop_platform.h"
@@ -44,9 +45,12 @@ int runWidget(const QString &settingsDirectory)
     // Read before anything is claimed, so that a refused host ends the start; the form reports
     // the file's refused values itself.
     SettingsReporter quiet; // the settings tell their faults once, below, when this one runs
-    const auto endpoints = endpointsFromBuildAndEnvironment(
-        SettingsModel(settingsDirectory, quiet, SettingsModel::Access::ReadOnly).quoteSource());
+    const SettingsModel fileSettings(settingsDirectory, quiet, SettingsModel::Access::ReadOnly);
+    const auto endpoints = endpointsFromBuildAndEnvironment(fileSettings.quoteSource());
     if (!endpoints)
+        return kExitUsage;
+    const auto source = sourceChoiceAtStart(fileSettings);
+    if (!source)
         return kExitUsage;
     SingleInstance instance(settingsDirectory);
     switch (instance.claim()) {
@@ -62,6 +66,7 @@ int runWidget(const QString &settingsDirectory)
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
     // Made only by the one instance that runs: it owns the file from now on, and saves at exit.
     TZeloraForm form(*endpoints, std::make_unique<SettingsModel>(settingsDirectory, stderrReporter()));
+    applySourceChoice(form.refreshCycle(), *source, fileSettings.sourceInterval());
     // Only the widget records prices: one instance at a time writes the history.
     const HistoryJoin history(form, historyDirectory());
     // Only the widget itself follows the desktop; the one-shot modes and the tests' windows do not.
@@ -105,7 +110,11 @@ int runOnce()
     const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
+    const auto source = sourceChoiceAtStart(settings);
+    if (!source)
+        return kExitUsage;
     BoardOwner board(*endpoints, boardWritingFromPlatform()); // no window: printed at the end
+    applySourceChoice(board.refreshCycle(), *source, settings.sourceInterval());
     board.setRows(settings.rows());
     int status = 1;
     QObject::connect(&board.refreshCycle(), &RefreshCycle::quoteCompleted, [&] {
@@ -124,8 +133,12 @@ int runSnapshot(const QString &file, qreal scale)
     const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
+    const auto source = sourceChoiceAtStart(settings);
+    if (!source)
+        return kExitUsage;
     // A snapshot leaves the user's saved position alone, but looks as the user chose.
     TZeloraForm form(*endpoints, nullptr);
+    applySourceChoice(form.refreshCycle(), *source, settings.sourceInterval());
     form.displayRows(settings.rows());
     form.setBodyOpacity(settings.opacity());
     form.show();
