@@ -4,7 +4,8 @@
 # docs/zelora_chosen_rows.png and docs/zelora_chosen_rows@2x.png. Shown by the widget on a private
 # X server with openbox and grabbed from its screen, the settings window's pages:
 # docs/settings-window.png ("Genel"), docs/settings-rows.png ("Satırlar") and
-# docs/settings-alerts.png ("Alarmlar"). The grabs need the tools of scripts/setup.sh --tests:
+# docs/settings-alerts.png ("Alarmlar"). The chart window of gold, off-screen from a prepared day
+# of quotes: docs/chart-window.png. The grabs need the tools of scripts/setup.sh --tests:
 # Xvfb, openbox, xdotool, x11-utils, and GTK's Gdk for Python, which orca brings. Run it after any
 # change of look.
 #   scripts/make-pictures.sh [BUILD_DIR]   (default: build-run, configured with the run preset if
@@ -17,7 +18,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     [ "$build" = build-run ] || { echo "$build is not a configured build folder." >&2; exit 1; }
     cmake --preset run >/dev/null
 fi
-cmake --build "$build" --target zelora zelora-demo-feed >/dev/null
+cmake --build "$build" --target zelora zelora-demo-feed zelora-chart-picture >/dev/null
 
 work=$(mktemp -d)
 feed_pid=""
@@ -145,3 +146,19 @@ grab docs/settings-rows.png
 xdotool windowfocus --sync "$settings" key --delay 200 ctrl+Tab alt+a Down
 sleep 1
 grab docs/settings-alerts.png
+
+# The chart window from a prepared history: a made-up day of gold, a quote a minute from 09:00 to
+# 17:30 Istanbul time, in the history's own format.
+mkdir -p "$work/state"
+awk 'BEGIN {
+    OFS = "\t"
+    print "# Zelora price history 1: time", "symbol", "buy", "sell"
+    for (m = 0; m <= 510; m++) {
+        sell = 5800 + 24 * sin(m / 70) + 7 * sin(m / 9) + m * 0.03
+        printf "2026-12-15T%02d:%02d:00+03:00\tGLDGR\t%.2f\t%.2f\n", 9 + int(m / 60), m % 60,
+            sell - 22.28, sell
+    }
+}' >"$work/state/history.tsv"
+QT_QPA_PLATFORM=offscreen "$build/tools/zelora-chart-picture" "$work/state" GLDGR \
+    2026-12-15T17:30:00+03:00 docs/chart-window.png
+echo docs/chart-window.png

@@ -73,7 +73,7 @@ void BoardOwner::HideBusy()
     if (std::exchange(m_endedUnshown, false)) {
         emit boardChanged(m_keeper.board());
         if (const std::optional<UpdateTimes> times = std::exchange(m_pricesRead, std::nullopt))
-            emit pricesRead(m_keeper.alertPrices(), *times);
+            emit pricesRead(m_keeper.alertPrices(), *times, m_readAt);
     }
     emit busyEnded();
 }
@@ -88,6 +88,7 @@ bool BoardOwner::quoteEnded(const RequestResult &result,
                             std::optional<std::chrono::system_clock::time_point> heldUntil)
 {
     m_pricesRead = m_keeper.quoteEnded(result, heldUntil);
+    m_readAt = result.ended;
     if (m_pricesRead)
         m_lastSource.reset();
     m_endedUnshown = true;
@@ -115,6 +116,7 @@ bool BoardOwner::sourceEnded(ProviderId id, const SourceRoundResult &result,
     }
     m_lastSource.emplace(id, result.answer);
     m_pricesRead = times;
+    m_readAt = ended;
     return true;
 }
 

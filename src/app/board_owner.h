@@ -42,9 +42,11 @@ signals:
     void boardChanged(const zelora::QuoteBoard &board);
     // When the prices shown turn old, and when new ones end that.
     void pricesAgeChanged(bool old);
-    // After an update that read new prices, once the board shows them, with the alert symbols'
-    // records from the same page. Failed updates and unreadable pages never come here.
-    void pricesRead(const zelora::AlertPrices &prices, const zelora::UpdateTimes &times);
+    // After an update that read new prices, once the board shows them, with the picked symbols'
+    // records from the same page (pickedSymbols) and the moment the page arrived. Failed updates
+    // and unreadable pages never come here.
+    void pricesRead(const zelora::AlertPrices &prices, const zelora::UpdateTimes &times,
+                    std::chrono::system_clock::time_point readAt);
 
 private:
     // RefreshView
@@ -70,6 +72,7 @@ private:
     std::vector<std::string> m_alertSymbols;
     // The last answer a public provider gave, for rows chosen later; none after a page.
     std::optional<std::pair<ProviderId, SourceAnswer>> m_lastSource;
+    std::chrono::system_clock::time_point m_readAt;
 };
 
 } // namespace zelora

@@ -2,11 +2,13 @@
 
 #include "app/board_owner.h"
 #include "app/endpoints.h"
+#include "app/history_join.h"
 #include "app/quote_formats.h"
 #include "app/refresh_triggers.h"
 #include "app/single_instance.h"
 #include "app/source_choice.h"
 #include "app/zelora_form.h"
+#include "history/history_location.h"
 #include "platform/desktop_platform.h"
 #include "quote/board_printout.h"
 #include "quote/board_update.h"
@@ -65,6 +67,8 @@ int runWidget(const QString &settingsDirectory)
     // Made only by the one instance that runs: it owns the file from now on, and saves at exit.
     TZeloraForm form(*endpoints, std::make_unique<SettingsModel>(settingsDirectory, stderrReporter()));
     applySourceChoice(form.refreshCycle(), *source, fileSettings.sourceInterval());
+    // Only the widget records prices: one instance at a time writes the history.
+    const HistoryJoin history(form, historyDirectory());
     // Only the widget itself follows the desktop; the one-shot modes and the tests' windows do not.
     const RefreshTriggers triggers(form.refreshCycle());
     // None where another holder has the signals or the system has none: then nothing to follow.

@@ -50,6 +50,8 @@ public:
     TD2Object *object(const QString &name) const { return m_objects.value(name); }
     QMenu *popupMenu() const { return PopupMenu1; }
     RefreshCycle &refreshCycle() { return m_board.refreshCycle(); }
+    // The board and its updates, for the units joined to the window (the price history).
+    BoardOwner &boardOwner() { return m_board; }
     // The settings window while it is open.
     PreferencesWindow *preferencesWindow() const;
 

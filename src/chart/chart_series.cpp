@@ -6,11 +6,6 @@
 
 namespace zelora {
 
-double sidePrice(const HistoryPoint &point, PriceSide side)
-{
-    return side == PriceSide::Buy ? point.buy : point.sell;
-}
-
 std::vector<ChartSample> decimate(std::span<const HistoryPoint> points, PriceSide side,
                                   TimeSpan span, int columns)
 {

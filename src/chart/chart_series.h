@@ -20,7 +20,10 @@ struct ChartSample
 };
 
 // The side's price of a point; NaN where the point has none.
-double sidePrice(const HistoryPoint &point, PriceSide side);
+inline double sidePrice(const HistoryPoint &point, PriceSide side)
+{
+    return side == PriceSide::Buy ? point.buy : point.sell;
+}
 
 // At most four samples per column of the span (the first, lowest, highest and last of the
 // column, in time order): a line through them looks exactly like the line through every point,

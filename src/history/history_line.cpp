@@ -86,36 +86,6 @@ std::optional<std::int32_t> readOffset(std::string_view text)
     return text[0] == '-' ? -offset : offset;
 }
 
-constexpr std::array<double, 23> kPowersOfTen
-    = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// "123.45" as mantissa / 10^k. Exact when the mantissa has at most 15 digits: both operands are
-// doubles without rounding and the division rounds once, so the result is the correctly rounded
-// value from_chars would give, at a fraction of its cost. Nothing for any other form.
-std::optional<double> readShortDecimal(std::string_view text)
-{
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1;
-    for (const char c : text) {
-        if (c == '.' && fraction < 0) {
-            fraction = 0;
-            continue;
-        }
-        const unsigned digit = static_cast<unsigned char>(c) - '0';
-        if (digit > 9 || ++digits > 15)
-            return std::nullopt;
-        mantissa = mantissa * 10 + digit;
-        if (fraction >= 0)
-            ++fraction;
-    }
-    if (digits == 0 || fraction == 0)
-        return std::nullopt;
-    return static_cast<double>(mantissa)
-        / kPowersOfTen[static_cast<std::size_t>(std::max(fraction, 0))];
-}
-
 } // namespace
 
 std::string formatHistoryTime(HistoryTime time)
@@ -201,14 +171,10 @@ std::optional<HistoryFields> splitHistoryLine(std::string_view line)
     return HistoryFields {*time, fields[1], fields[2], fields[3]};
 }
 
-PriceText readHistoryPrice(std::string_view text, double &value)
+PriceText readOtherHistoryPrice(std::string_view text, double &value)
 {
     if (text == kMissingPrice)
         return PriceText::Missing;
-    if (const auto quick = readShortDecimal(text)) {
-        value = *quick;
-        return PriceText::Price;
-    }
     // from_chars also takes "inf", "nan" and hexadecimal forms: only a digit or a sign may start.
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')
         || text.back() == '.')

@@ -58,8 +58,53 @@ std::optional<HistoryFields> splitHistoryLine(std::string_view line);
 std::optional<HistoryTime> readHistoryTime(std::string_view text);
 
 enum class PriceText { Missing, Price, Damaged };
+
+namespace detail {
+
+inline constexpr double kPowersOfTen[]
+    = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// "123.45" as mantissa / 10^k, read from `at` up to a tab or `end`, and `at` left there. Exact when
+// the mantissa has at most 15 digits: both operands are doubles without rounding and the division
+// rounds once, so the result is the correctly rounded value from_chars would give, at a fraction
+// of its cost. False for any other form. Inline: a year's chart reads a million of these.
+inline bool scanShortDecimal(const char *&at, const char *end, double &value)
+{
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;
+    for (; at != end && *at != '\t'; ++at) {
+        if (*at == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        const unsigned digit = static_cast<unsigned char>(*at) - '0';
+        if (digit > 9 || ++digits > 15)
+            return false;
+        mantissa = mantissa * 10 + digit;
+        fraction += fraction >= 0;
+    }
+    if (digits == 0 || fraction == 0)
+        return false;
+    value = static_cast<double>(mantissa) / kPowersOfTen[fraction > 0 ? fraction : 0];
+    return true;
+}
+
+} // namespace detail
+
+// Every form readHistoryPrice takes besides the short plain decimal.
+PriceText readOtherHistoryPrice(std::string_view text, double &value);
+
 // "-" is Missing; a finite plain decimal (with optional exponent) is a Price stored in value.
-PriceText readHistoryPrice(std::string_view text, double &value);
+inline PriceText readHistoryPrice(std::string_view text, double &value)
+{
+    const char *at = text.data();
+    const char *end = at + text.size();
+    return detail::scanShortDecimal(at, end, value) && at == end
+        ? PriceText::Price
+        : readOtherHistoryPrice(text, value);
+}
 
 // The whole line read and checked, prices included.
 std::optional<HistoryFields> readHistoryLine(std::string_view line);

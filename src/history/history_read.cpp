@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,29 +50,123 @@ double priceOrNaN(std::string_view text, bool &damaged)
     return 0;
 }
 
-// Takes the line into the result when it is a readable quote of the symbol in the range.
-void takeLine(const FileLine &line, std::string_view symbol, std::int64_t fromUtc,
-              std::int64_t toUtc, HistoryRead &read)
+// Consecutive lines nearly always share their date and offset: the seconds of that day's local
+// midnight in UTC are kept, so that a line of the same day costs its clock digits only.
+class TimeReader
 {
-    // A torn or overlong line may still look like a record (a price cut short): never trust it.
-    const auto fields
-        = line.isTerminated && !line.isOverlong ? splitHistoryLine(line.text) : std::nullopt;
-    if (!fields) {
-        ++read.damagedLines;
-        return;
+public:
+    std::optional<std::int64_t> utcSeconds(std::string_view text)
+    {
+        // "2026-12-15T09:14:00+03:00": date [0, 10), clock [11, 19), offset from 19.
+        if (text.size() == 19 + m_offsetSize && std::memcmp(text.data(), m_date, 10) == 0
+            && std::memcmp(text.data() + 19, m_offset, m_offsetSize) == 0 && text[10] == 'T'
+            && text[13] == ':' && text[16] == ':') {
+            const int hour = twoDigits(text, 11);
+            const int minute = twoDigits(text, 14);
+            const int second = twoDigits(text, 17);
+            if (hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60)
+                return m_midnightUtc + hour * 3600 + minute * 60 + second;
+            return std::nullopt;
+        }
+        const auto time = readHistoryTime(text);
+        if (!time)
+            return std::nullopt;
+        const std::string_view offset = text.substr(19);
+        if (offset.size() <= sizeof m_offset) {
+            std::copy_n(text.data(), 10, m_date);
+            std::copy(offset.begin(), offset.end(), m_offset);
+            m_offsetSize = offset.size();
+            m_midnightUtc = time->utcSeconds
+                - (twoDigits(text, 11) * 3600 + twoDigits(text, 14) * 60 + twoDigits(text, 17));
+        }
+        return time->utcSeconds;
     }
-    if (fields->symbol != symbol || fields->time.utcSeconds < fromUtc
-        || fields->time.utcSeconds >= toUtc)
-        return;
-    bool damaged = false;
-    const HistoryPoint point {fields->time.utcSeconds, priceOrNaN(fields->buy, damaged),
-                              priceOrNaN(fields->sell, damaged)};
-    if (damaged || (std::isnan(point.buy) && std::isnan(point.sell))) {
-        ++read.damagedLines;
-        return;
+
+private:
+    static int twoDigits(std::string_view text, std::size_t at)
+    {
+        const unsigned tens = static_cast<unsigned char>(text[at]) - '0';
+        const unsigned ones = static_cast<unsigned char>(text[at + 1]) - '0';
+        return tens > 9 || ones > 9 ? -1 : int(tens * 10 + ones);
     }
-    read.points.push_back(point);
-}
+
+    char m_date[10] = {};
+    char m_offset[6] = {};
+    std::size_t m_offsetSize = sizeof m_offset + 1; // matches no text before the first line
+    std::int64_t m_midnightUtc = 0;
+};
+
+struct LineTaker
+{
+    std::string_view symbol;
+    std::int64_t fromUtc;
+    std::int64_t toUtc;
+    HistoryRead &read;
+    TimeReader times;
+
+    // Takes the line into the result when it is a readable quote of the symbol in the range.
+    void take(const FileLine &line)
+    {
+        // A torn or overlong line may still look like a record (a price cut short): never trust it.
+        if (!line.isTerminated || line.isOverlong) {
+            ++read.damagedLines;
+            return;
+        }
+        // Most lines are another symbol's: they are told apart by the text after the first tab
+        // before anything is read. A line with no tab where a time ends has no readable time.
+        const std::string_view text = line.text;
+        // Where our own writer puts the tab ("+03:00" or "Z"), else wherever it is.
+        const std::size_t timeEnd = text.size() > 25 && text[25] == '\t' ? 25
+            : text.size() > 20 && text[20] == '\t'                       ? 20
+                                                                         : text.find('\t');
+        if (timeEnd < 20 || timeEnd > 25) {
+            ++read.damagedLines;
+            return;
+        }
+        const std::string_view rest = text.substr(timeEnd + 1);
+        if (rest.size() <= symbol.size() || rest[symbol.size()] != '\t'
+            || rest.substr(0, symbol.size()) != symbol) {
+            if (rest.find('\t') == 0 || rest.find('\t') == std::string_view::npos)
+                ++read.damagedLines;
+            return;
+        }
+        const auto utc = times.utcSeconds(text.substr(0, timeEnd));
+        if (!utc) {
+            ++read.damagedLines;
+            return;
+        }
+        if (*utc < fromUtc || *utc >= toUtc)
+            return;
+        takePrices(*utc, rest.substr(symbol.size() + 1));
+    }
+
+    void takePrices(std::int64_t utc, std::string_view prices)
+    {
+        // The form our writer uses, in one pass; anything else field by field below.
+        const char *at = prices.data();
+        const char *end = at + prices.size();
+        HistoryPoint quick {utc, 0, 0};
+        if (detail::scanShortDecimal(at, end, quick.buy) && at != end
+            && detail::scanShortDecimal(++at, end, quick.sell) && at == end) {
+            read.points.push_back(quick);
+            return;
+        }
+        const std::size_t tab = prices.find('\t');
+        bool damaged
+            = tab == std::string_view::npos || prices.find('\t', tab + 1) != std::string_view::npos;
+        if (damaged) {
+            ++read.damagedLines;
+            return;
+        }
+        const HistoryPoint point {utc, priceOrNaN(prices.substr(0, tab), damaged),
+                                  priceOrNaN(prices.substr(tab + 1), damaged)};
+        if (damaged || (std::isnan(point.buy) && std::isnan(point.sell))) {
+            ++read.damagedLines;
+            return;
+        }
+        read.points.push_back(point);
+    }
+};
 
 } // namespace
 
@@ -79,36 +175,92 @@ HistoryFileState classifyHistoryStart(std::string_view firstLine)
     return firstLine == kHistoryHeader ? HistoryFileState::Ours : HistoryFileState::Foreign;
 }
 
+namespace {
+
+void sortByTime(std::vector<HistoryPoint> &points)
+{
+    const auto earlier = [](const auto &a, const auto &b) { return a.utcSeconds < b.utcSeconds; };
+    if (!std::is_sorted(points.begin(), points.end(), earlier))
+        std::stable_sort(points.begin(), points.end(), earlier);
+}
+
+// Opens the file and reads its first line: the state, and the descriptor to go on with.
+int openHistory(const std::string &filePath, HistoryRead &read)
+{
+    const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        read.state = errno == ENOENT ? HistoryFileState::Missing : HistoryFileState::Unreadable;
+        return fd;
+    }
+    char start[kHistoryHeader.size() + 1];
+    const ssize_t got = ::pread(fd, start, sizeof start, 0);
+    read.state = got <= 0 ? (got < 0 ? HistoryFileState::Unreadable : HistoryFileState::Missing)
+        : got == ssize_t(sizeof start) && start[kHistoryHeader.size()] == '\n'
+        ? classifyHistoryStart(std::string_view(start, kHistoryHeader.size()))
+        : HistoryFileState::Foreign;
+    return fd;
+}
+
+} // namespace
+
 HistoryRead readHistory(const std::string &filePath, std::string_view symbol, std::int64_t fromUtc,
                         std::int64_t toUtc)
 {
     HistoryRead read;
-    const FileDescriptor fd(::open(filePath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        read.state = errno == ENOENT ? HistoryFileState::Missing : HistoryFileState::Unreadable;
+    const FileDescriptor fd(openHistory(filePath, read));
+    if (read.state != HistoryFileState::Ours)
         return read;
-    }
     struct stat status
     {
     };
     if (::fstat(fd.get(), &status) == 0)
         read.points.reserve(static_cast<std::size_t>(status.st_size) / 48 + 1);
     LineReader lines(fd.get(), kMaxHistoryLine);
-    const auto first = lines.next();
-    read.state = first ? classifyHistoryStart(first->text) : HistoryFileState::Missing;
-    if (read.state != HistoryFileState::Ours) {
-        read.points.clear();
-        return read;
-    }
+    lines.next(); // the header
+    LineTaker taker {symbol, fromUtc, toUtc, read, {}};
     while (const auto line = lines.next())
-        takeLine(*line, symbol, fromUtc, toUtc, read);
+        taker.take(*line);
     if (lines.failed())
         read.state = HistoryFileState::Unreadable;
-    if (!std::is_sorted(read.points.begin(), read.points.end(),
-                        [](const auto &a, const auto &b) { return a.utcSeconds < b.utcSeconds; }))
-        std::stable_sort(read.points.begin(), read.points.end(),
-                         [](const auto &a, const auto &b) { return a.utcSeconds < b.utcSeconds; });
+    sortByTime(read.points);
     return read;
+}
+
+HistoryRead readRecentHistory(const std::string &filePath, std::string_view symbol,
+                              std::int64_t fromUtc, std::int64_t toUtc)
+{
+    HistoryRead read;
+    const FileDescriptor fd(openHistory(filePath, read));
+    struct stat status
+    {
+    };
+    if (read.state != HistoryFileState::Ours || ::fstat(fd.get(), &status) != 0)
+        return read;
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    // A day of a few instruments is some hundred kilobytes: start there, and go back further
+    // while the first whole line read is still inside the span.
+    for (std::uint64_t tail = 256 << 10;; tail *= 4) {
+        const std::uint64_t start = tail < size ? size - tail : 0;
+        read.points.clear();
+        read.damagedLines = 0;
+        if (::lseek(fd.get(), off_t(start), SEEK_SET) < 0) {
+            read.state = HistoryFileState::Unreadable;
+            return read;
+        }
+        LineReader lines(fd.get(), kMaxHistoryLine);
+        lines.next(); // the header, or the rest of a line cut by the start
+        std::optional<FileLine> line = lines.next();
+        const auto firstFields = line ? splitHistoryLine(line->text) : std::nullopt;
+        if (start > 0 && (!firstFields || firstFields->time.utcSeconds >= fromUtc))
+            continue;
+        LineTaker taker {symbol, fromUtc, toUtc, read, {}};
+        for (; line; line = lines.next())
+            taker.take(*line);
+        if (lines.failed())
+            read.state = HistoryFileState::Unreadable;
+        sortByTime(read.points);
+        return read;
+    }
 }
 
 } // namespace zelora

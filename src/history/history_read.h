@@ -37,6 +37,12 @@ struct HistoryRead
 HistoryRead readHistory(const std::string &filePath, std::string_view symbol, std::int64_t fromUtc,
                         std::int64_t toUtc);
 
+// The same for a span at the end of the file (the last day), reading only as much of the file's
+// end as holds it: lines are appended in time order, so the first line before the span ends the
+// read. Cheap enough for the window's thread.
+HistoryRead readRecentHistory(const std::string &filePath, std::string_view symbol,
+                              std::int64_t fromUtc, std::int64_t toUtc);
+
 // The first line decides whose file it is.
 HistoryFileState classifyHistoryStart(std::string_view firstLine);
 

@@ -2,17 +2,39 @@
 
 #include "quote/board_rows.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zelora {
 
+std::vector<std::string> pickedSymbols(const RowSymbols &rows,
+                                       const std::vector<std::string> &alertSymbols)
+{
+    std::vector<std::string> symbols;
+    const auto add = [&symbols](const std::string &symbol) {
+        if (!symbol.empty() && std::find(symbols.begin(), symbols.end(), symbol) == symbols.end())
+            symbols.push_back(symbol);
+    };
+    std::for_each(rows.begin(), rows.end(), add);
+    std::for_each(alertSymbols.begin(), alertSymbols.end(), add);
+    return symbols;
+}
+
 BoardKeeper::BoardKeeper(BoardWriting writing)
     : m_writing(std::move(writing))
-{ }
+{
+    choosePicks();
+}
+
+void BoardKeeper::choosePicks()
+{
+    m_alerts.symbols = pickedSymbols(m_shown.board.rowSymbols(), m_alertSymbols);
+}
 
 void BoardKeeper::setAlertSymbols(std::vector<std::string> symbols)
 {
-    m_alerts.symbols = std::move(symbols);
+    m_alertSymbols = std::move(symbols);
+    choosePicks();
 }
 
 void BoardKeeper::quoteRequested(std::string quoteHost)
@@ -43,6 +65,7 @@ void BoardKeeper::refreshedOffline()
 void BoardKeeper::setRows(const RowSymbols &rows)
 {
     applyRowChoice(m_shown, rows, m_writing.formats);
+    choosePicks();
 }
 
 void BoardKeeper::addUndeliveredAlert(std::string alertLine)

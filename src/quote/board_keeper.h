@@ -23,6 +23,11 @@ struct BoardWriting
     std::function<UpdateTimes(std::chrono::system_clock::time_point)> timeTexts;
 };
 
+// The symbols whose records each page read keeps as read, each once, rows first: the rows' and
+// the alert rules' (holdings add theirs here). The history records exactly these.
+std::vector<std::string> pickedSymbols(const RowSymbols &rows,
+                                       const std::vector<std::string> &alertSymbols);
+
 class BoardKeeper
 {
 public:
@@ -34,9 +39,11 @@ public:
     // The body the board's prices were read from; empty before the first page.
     const std::string &lastPage() const { return m_shown.lastPage; }
 
-    // The symbols whose records every page read picks besides the rows' (the alert rules').
+    // The alert rules' symbols: with the rows', those whose records every page read picks (see
+    // pickedSymbols), from the next read on.
     void setAlertSymbols(std::vector<std::string> symbols);
-    // Their records from the last page read.
+    // The picked symbols' records from the last page read, the numbers as read: what the alert
+    // rules are evaluated with and the price history records.
     const AlertPrices &alertPrices() const { return m_alerts.records; }
 
     // A quote request went out to `quoteHost` (as the settings name it, for the hint).
@@ -62,7 +69,10 @@ public:
     }
 
 private:
+    void choosePicks();
+
     BoardWriting m_writing;
+    std::vector<std::string> m_alertSymbols;
     ShownBoard m_shown;
     FurtherPicks m_alerts;
     std::string m_quoteHost; // the host of the latest quote request, for the hint

@@ -2,6 +2,7 @@
 
 #include "scene/td2_scene.h"
 
+#include <QBuffer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -34,6 +35,21 @@ QString literalRichText(const QString &plain)
     return QStringLiteral("<p style=\"white-space:pre\">")
         + plain.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))
         + QStringLiteral("</p>");
+}
+
+// The picture inline in the hint's text, at its logical size, so that it stays sharp at 2x.
+QString pictureRichText(const QImage &picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QSizeF size = picture.deviceIndependentSize();
+    return QStringLiteral(
+               "<p><img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\"></p>")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(qRound(size.width()))
+        .arg(qRound(size.height()));
 }
 
 } // namespace
@@ -69,8 +85,10 @@ void ScenePointer::showHint(const QPoint &pos, const QPoint &globalPos)
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(globalPos, literalRichText(hint), &m_scene,
-                       object->sceneRect().toAlignedRect());
+    QString text = literalRichText(hint);
+    if (const QImage picture = m_scene.hintPicture(*object); !picture.isNull())
+        text += pictureRichText(picture);
+    QToolTip::showText(globalPos, text, &m_scene, object->sceneRect().toAlignedRect());
 }
 
 bool ScenePointer::openMenuAt(const QPointF &pos, const QPoint &globalPos)

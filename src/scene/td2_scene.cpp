@@ -318,4 +318,9 @@ void TD2Scene::focusOutEvent(QFocusEvent *event)
     m_focus->sceneFocusChanged(false);
 }
 
+QImage TD2Scene::hintPicture(const TD2Object &object) const
+{
+    return m_hintPicture ? m_hintPicture(object, devicePixelRatioF()) : QImage();
+}
+
 } // namespace zelora

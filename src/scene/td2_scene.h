@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace zelora {
@@ -66,6 +67,12 @@ public:
     // Focusable objects, shown, in reading order.
     QList<TD2Object *> focusChain() const;
 
+    // A picture shown under an object's hint text when the pointer rests on it, asked for each
+    // time the hint is about to show; a null image adds nothing.
+    using HintPicture = std::function<QImage(const TD2Object &object, qreal devicePixelRatio)>;
+    void setHintPicture(HintPicture picture) { m_hintPicture = std::move(picture); }
+    QImage hintPicture(const TD2Object &object) const;
+
 signals:
     // A drag by hand has ended with the window in another place.
     void windowDragged();
@@ -111,6 +118,7 @@ private:
 
     std::unique_ptr<SceneFocus> m_focus;
     std::unique_ptr<ScenePointer> m_pointer;
+    HintPicture m_hintPicture;
 };
 
 } // namespace zelora

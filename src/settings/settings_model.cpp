@@ -140,6 +140,9 @@ const std::array<SettingRow, kTableSettingCount> &settingTable()
          nullptr},
         {Setting::Row3, u"board/row3"_s, defaultRow(2), checkRow, StoreWhen::ValueDiffers,
          nullptr},
+        {Setting::ChartLeft, u"chart/left"_s, std::monostate(), checkLeft, StoreWhen::TextDiffers,
+         nullptr},
+        {Setting::ChartTop, u"chart/top"_s, 0, checkTop, StoreWhen::TextDiffers, nullptr},
     }};
     return table;
 }
@@ -224,12 +227,22 @@ void SettingsModel::readTable()
     }
 }
 
+std::optional<QPoint> SettingsModel::position(Setting left, Setting top) const
+{
+    const int *x = std::get_if<int>(&value(left));
+    if (!x)
+        return std::nullopt;
+    return QPoint(*x, std::get<int>(value(top)));
+}
+
 std::optional<QPoint> SettingsModel::windowPosition() const
 {
-    const int *left = std::get_if<int>(&value(Setting::WindowLeft));
-    if (!left)
-        return std::nullopt;
-    return QPoint(*left, std::get<int>(value(Setting::WindowTop)));
+    return position(Setting::WindowLeft, Setting::WindowTop);
+}
+
+std::optional<QPoint> SettingsModel::chartPosition() const
+{
+    return position(Setting::ChartLeft, Setting::ChartTop);
 }
 
 std::optional<QString> SettingsModel::quoteSource() const
@@ -267,16 +280,24 @@ std::vector<StoredAlert> SettingsModel::alerts() const
     return readStoredAlerts(m_config.document());
 }
 
+void SettingsModel::storePosition(Setting left, Setting top, QPoint topLeft)
+{
+    QList<Setting> what;
+    if (store(left, topLeft.x()))
+        what << left;
+    if (store(top, topLeft.y()))
+        what << top;
+    announce(what);
+}
+
 void SettingsModel::setWindowPosition(QPoint topLeft)
 {
-    const bool left = store(Setting::WindowLeft, topLeft.x());
-    const bool top = store(Setting::WindowTop, topLeft.y());
-    QList<Setting> what;
-    if (left)
-        what << Setting::WindowLeft;
-    if (top)
-        what << Setting::WindowTop;
-    announce(what);
+    storePosition(Setting::WindowLeft, Setting::WindowTop, topLeft);
+}
+
+void SettingsModel::setChartPosition(QPoint topLeft)
+{
+    storePosition(Setting::ChartLeft, Setting::ChartTop, topLeft);
 }
 
 void SettingsModel::setWindowLayer(WindowLayer layer)

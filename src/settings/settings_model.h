@@ -35,6 +35,8 @@ enum class Setting {
     Row1,
     Row2,
     Row3,
+    ChartLeft, // where chart windows open, absent until one is moved
+    ChartTop,
     Alerts // the children of <alerts>, kept apart from the table: a list, not one value
 };
 inline constexpr std::size_t kTableSettingCount = std::size_t(Setting::Alerts);
@@ -63,6 +65,8 @@ public:
 
     // None when window/left is absent, not an integer or 2147483647; the top edge defaults to 0.
     std::optional<QPoint> windowPosition() const;
+    // Where the last chart window moved to: chart/left and chart/top, read as the window's are.
+    std::optional<QPoint> chartPosition() const;
     WindowLayer windowLayer() const { return std::get<WindowLayer>(value(Setting::WindowLayer)); }
     int opacity() const { return std::get<int>(value(Setting::Opacity)); }
     // As the program keeps it (scheme in lower case); none without a usable one.
@@ -83,6 +87,7 @@ public:
     // saves a moment later. setOpacity takes the nearest step within range; setQuoteSource
     // returns why a text is refused (and stores nothing then); empty text clears the source.
     void setWindowPosition(QPoint topLeft);
+    void setChartPosition(QPoint topLeft);
     void setWindowLayer(WindowLayer layer);
     void setOpacity(int percent);
     QString setQuoteSource(const QString &text);
@@ -112,6 +117,8 @@ private slots:
 
 private:
     bool store(Setting setting, const SettingValue &value);
+    std::optional<QPoint> position(Setting left, Setting top) const;
+    void storePosition(Setting left, Setting top, QPoint topLeft);
     void announce(const QList<Setting> &what);
     void readTable();
     void save();

@@ -84,6 +84,9 @@ bool AtSpiSession::start(const QProcessEnvironment &base)
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_environment = base;
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // The widget records prices there: never into the machine's own history.
+    m_environment.insert(QStringLiteral("XDG_STATE_HOME"),
+                         m_home.filePath(QStringLiteral("state")));
 
     QProcessEnvironment busEnvironment = m_environment;
     busEnvironment.insert(QStringLiteral("HOME"), m_home.path());

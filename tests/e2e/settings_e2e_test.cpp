@@ -103,10 +103,11 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
 {
     ASSERT_NO_FATAL_FAILURE(startZelora());
     x->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    // Down over the separator to "Güncelle", "Grafik", "Ayarlar…".
     x->keys({QStringLiteral("shift+F10"), QStringLiteral("Down"), QStringLiteral("Down"),
-             QStringLiteral("Return")});
+             QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_NE(x->waitForVisibleWindowNamed(QStringLiteral("^Zelora Ayarları$"), kWaitMs), 0ull)
-        << "Shift+F10, Down, Down, Enter did not open the settings window";
+        << "Shift+F10, Down, Down, Down, Enter did not open the settings window";
 
     press(waitFor(QStringLiteral("radio button"), QStringLiteral("Her zaman üstte")));
     EXPECT_TRUE(QTest::qWaitFor(

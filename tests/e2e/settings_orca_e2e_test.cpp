@@ -93,6 +93,7 @@ protected:
     {
         press(QStringLiteral("shift+F10"), {QStringLiteral("Zelora Hakkında")});
         press(QStringLiteral("Down"), {QStringLiteral("Güncelle")});
+        press(QStringLiteral("Down"), {QStringLiteral("Grafik")});
         press(QStringLiteral("Down"), {QStringLiteral("Ayarlar")});
         press(QStringLiteral("Return"), {QStringLiteral("Genel"), QStringLiteral("page tab")});
     }

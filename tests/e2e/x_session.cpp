@@ -109,6 +109,8 @@ QProcessEnvironment XSession::environment() const
     // A runtime directory of the session's own (private, as the runtime directory must be), so
     // that what a killed widget leaves there goes with the session.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    // The widget records prices there: never into the machine's own history.
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_home.filePath(QStringLiteral("state")));
     // The widget listens on the system bus; never the machine's: a test that wants one starts
     // its own and points this at it.
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),

@@ -245,15 +245,16 @@ protected:
         return menu;
     }
 
-    // Entries, top to bottom: "Zelora Hakkında", separator, "Güncelle", separator, "Kapat". The
-    // separators are alike, so "Güncelle" sits at the menu's vertical middle.
+    // Entries, top to bottom: "Zelora Hakkında", separator, "Güncelle", "Grafik", "Ayarlar…",
+    // separator, "Kapat". A separator is a fraction of an entry's height, so "Güncelle" takes the
+    // menu's height from about a quarter to about two fifths: a third of the way down is in it.
     enum class MenuEntry { About, Update, Close };
     void chooseFromMenu(QPoint at, MenuEntry entry)
     {
         const std::optional<QRect> menu = rightClickForMenu(at);
         ASSERT_TRUE(menu) << "the context menu did not open";
         const int y = entry == MenuEntry::About ? menu->top() + 10
-            : entry == MenuEntry::Update        ? menu->center().y()
+            : entry == MenuEntry::Update        ? menu->top() + menu->height() / 3
                                                 : menu->bottom() - 10;
         x->click({menu->center().x(), y}, 1);
         parkPointer();

@@ -209,6 +209,62 @@ TEST_F(HistoryFixture, SkipsTornAndDamagedLinesAndReportsThemOnce)
         "\t5792\t58\t#torn\n2026-12-15T09:18:00+03:00\tGLDGR\t5793\t5815\n"));
 }
 
+// The reader tells symbols apart before it reads a time and reuses the last line's date: each
+// line here is a trap for one of those shortcuts.
+TEST_F(HistoryFixture, ReadsOnlyItsSymbolAcrossDatesOffsetsAndPriceForms)
+{
+    writeFileBytes(
+        path(),
+        kHeader
+            + "2026-12-15T23:59:00+03:00\tGLD\t1\t2\n" // the symbol is a prefix of it
+              "2026-12-15T23:59:00+03:00\tGLDGR\t5790.12\t5812.4\n"
+              "2026-12-16T00:01:00+03:00\tGLDGR\t5791\t-\n" // a new date
+              "2026-12-15T21:02:00Z\tGLDGR\t-\t5.8135e3\n" // another offset, exponent
+              "2026-12-16T00:03:00+02:00\tGLDGR\t5794.5\t5815\n" // same date, other offset
+              "2026-12-16T00:04:61+02:00\tGLDGR\t5795\t5816\n" // no such second
+              "2026-12-16T00:05:00+03:00\tGLDGR\t5796\t5817\t\n" // a field too many
+              "2026-12-16T00:06:00+03:00\tGLDGRX\t9\t9\n");
+    const HistoryRead read = this->read("GLDGR");
+    ASSERT_EQ(read.points.size(), 4u);
+    const std::int64_t first = istanbul(15, 23, 59).toSecsSinceEpoch();
+    EXPECT_EQ(read.points[0].utcSeconds, first);
+    EXPECT_EQ(read.points[0].buy, 5790.12);
+    EXPECT_EQ(read.points[1].utcSeconds, first + 120);
+    EXPECT_TRUE(std::isnan(read.points[1].sell));
+    EXPECT_EQ(read.points[2].utcSeconds, first + 180);
+    EXPECT_EQ(read.points[2].sell, 5813.5);
+    EXPECT_EQ(read.points[3].utcSeconds, first + 3600 + 240);
+    EXPECT_EQ(read.points[3].buy, 5794.5);
+    EXPECT_EQ(read.damagedLines, 2u);
+}
+
+// The hint's last day is read from the file's end: it must be exactly what reading it all gives,
+// also when that day reaches further back than the first piece of the end read.
+TEST_F(HistoryFixture, ReadingTheLastDayFromTheEndGivesWhatReadingItAllGives)
+{
+    QByteArray text = kHeader;
+    const QDateTime start = istanbul(13, 0, 0);
+    for (int minute = 0; minute < 3 * 1440; ++minute) {
+        for (const char *symbol : {"GLDGR", "USDTRY", "EURTRY"}) {
+            const HistoryTime at {start.addSecs(minute * 60).toSecsSinceEpoch(), 3 * 3600};
+            text += QByteArray::fromStdString(
+                formatHistoryLine(at, {symbol, 5000 + minute * 0.01, 5020 + minute * 0.01}));
+        }
+    }
+    writeFileBytes(path(), text);
+    ASSERT_GT(text.size(), 2 * (256 << 10)) << "60 hours must lie beyond the first piece read";
+    for (const std::int64_t hours : {1, 24, 60}) {
+        const std::int64_t to = istanbul(16, 0, 0).toSecsSinceEpoch();
+        const std::int64_t from = to - hours * 3600;
+        const HistoryRead all = readHistory(path().toStdString(), "GLDGR", from, to);
+        const HistoryRead recent = readRecentHistory(path().toStdString(), "GLDGR", from, to);
+        ASSERT_EQ(all.points.size(), std::size_t(hours * 60)) << hours;
+        ASSERT_EQ(recent.points.size(), all.points.size()) << hours;
+        EXPECT_EQ(recent.points.front().utcSeconds, from);
+        EXPECT_EQ(recent.points.back().sell, all.points.back().sell);
+    }
+}
+
 TEST_F(HistoryFixture, LeavesAFileThatIsNotOursUntouched)
 {
     const QByteArray foreign = "time,symbol,price\n2026-12-15,GLDGR,5790\n";

@@ -22,6 +22,8 @@ QProcessEnvironment zeloraEnvironment(QProcessEnvironment base, const SettingsHo
                                       const QString &site)
 {
     base.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configHome());
+    // The widget records prices: into the test's own home, never the machine's history.
+    base.insert(QStringLiteral("XDG_STATE_HOME"), home.configHome() + QStringLiteral("/state"));
     return site.isEmpty() ? base : withHosts(std::move(base), site);
 }
 
