@@ -38,17 +38,6 @@ QString priceText(const AlertRule &rule)
     return QString::fromStdString(turkishAlertPriceText(rule.price, pricePattern(rule.symbol)));
 }
 
-// Plain text only: a refusal quotes what the user typed.
-QLabel *messageLabel(const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->hide();
-    return label;
-}
-
 } // namespace
 
 AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
@@ -68,7 +57,7 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
         m_instrument->addItem(
             QString::fromUtf8(known.name.data(), qsizetype(known.name.size())),
             QString::fromLatin1(known.symbol.data(), qsizetype(known.symbol.size())));
-    m_instrumentMessage = messageLabel(u"AlertInstrumentMessage"_s, this);
+    m_instrumentMessage = fieldMessage(u"AlertInstrumentMessage"_s, this);
 
     m_side = new QComboBox(this);
     m_side->setObjectName(u"AlertSide"_s);
@@ -85,7 +74,7 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
     m_price = new QLineEdit(this);
     m_price->setObjectName(u"AlertPrice"_s);
     m_price->setPlaceholderText(u"2.950,50 ya da 2950.5"_s);
-    m_priceMessage = messageLabel(u"AlertPriceMessage"_s, this);
+    m_priceMessage = fieldMessage(u"AlertPriceMessage"_s, this);
 
     const auto addRow = [&](const QString &caption, QWidget *field, QLabel *message) {
         auto *label = new QLabel(caption, this);
@@ -135,15 +124,6 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
         m_price->setText(attribute(*alert, u"above").value_or(below.value_or(QString())));
 }
 
-void AlertEditor::tell(QLabel *message, QWidget *field, const QString &why)
-{
-    message->setText(why);
-    message->setVisible(!why.isEmpty());
-    message->setAccessibleName(why);
-    field->setAccessibleDescription(why);
-    announce(field, why);
-}
-
 // The dialog stays open on a refusal, the field with the fault focused.
 void AlertEditor::trySave()
 {
@@ -151,13 +131,13 @@ void AlertEditor::trySave()
     const int known = m_instrument->findText(typed, Qt::MatchFixedString);
     const QString symbol = known >= 0 ? m_instrument->itemData(known).toString() : typed;
     const bool symbolUsable = isUsableRowSymbol(symbol.toStdString());
-    tell(m_instrumentMessage, m_instrument,
+    tellBeside(m_instrumentMessage, m_instrument,
          symbolUsable ? QString()
                       : u"Bu enstrüman kullanılamaz: bir ad seçin ya da bir sembol yazın "
                         u"(en çok 32 karakter)."_s);
 
     const auto price = readTypedAlertPrice(m_price->text().toStdString());
-    tell(m_priceMessage, m_price,
+    tellBeside(m_priceMessage, m_price,
          price ? QString()
                : u"Fiyat okunamadı: \""_s + m_price->text()
                  + u"\". 2.950,50 ya da 2950.5 gibi, sıfırdan büyük bir fiyat yazın."_s);
