@@ -2,6 +2,7 @@
 
 #include "quote/board_rows.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zelora {
@@ -12,7 +13,30 @@ BoardKeeper::BoardKeeper(BoardWriting writing)
 
 void BoardKeeper::setAlertSymbols(std::vector<std::string> symbols)
 {
-    m_alerts.symbols = std::move(symbols);
+    m_alertSymbols = std::move(symbols);
+    choosePicks();
+}
+
+void BoardKeeper::setHoldingSymbols(std::vector<std::string> symbols)
+{
+    m_holdingSymbols = std::move(symbols);
+    choosePicks();
+    // A copy of the board takes the rows written anew: the board shown stays as it is.
+    FurtherPicks again {m_holdingSymbols, {}};
+    QuoteBoard scratch = m_shown.board;
+    if (!m_shown.lastPage.empty())
+        applyQuoteRows(m_shown.lastPage, scratch, m_writing.formats, &again);
+    m_holdingPrices = std::move(again.records);
+}
+
+void BoardKeeper::choosePicks()
+{
+    m_alerts.symbols = m_alertSymbols;
+    for (const std::string &symbol : m_holdingSymbols) {
+        if (std::find(m_alerts.symbols.begin(), m_alerts.symbols.end(), symbol)
+            == m_alerts.symbols.end())
+            m_alerts.symbols.push_back(symbol);
+    }
 }
 
 void BoardKeeper::quoteRequested(std::string quoteHost)
@@ -28,8 +52,14 @@ BoardKeeper::quoteEnded(const RequestResult &result,
     const std::string nextTry = heldUntil ? m_writing.timeTexts(*heldUntil).status : "";
     UpdateTimes times = m_writing.timeTexts(result.ended);
     if (applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats, times, nextTry,
-                         &m_alerts))
+                         &m_alerts)) {
+        m_holdingPrices.clear();
+        for (const std::string &symbol : m_holdingSymbols) {
+            if (const auto record = m_alerts.records.find(symbol); record != m_alerts.records.end())
+                m_holdingPrices.insert(*record);
+        }
         return times;
+    }
     // The rules' records come from this page or from none: prices kept from before fire nothing.
     m_alerts.records.clear();
     return std::nullopt;

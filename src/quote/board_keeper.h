@@ -1,6 +1,6 @@
 // The one owner of the board the window shows: it applies each quote request's result, a new
 // choice of rows and an undelivered alert through board_update, and reads each page once for the
-// rows and the alert rules' symbols alike.
+// rows, the alert rules' symbols and the holdings' alike.
 #pragma once
 
 #include "quote/alert_rules.h"
@@ -36,8 +36,14 @@ public:
 
     // The symbols whose records every page read picks besides the rows' (the alert rules').
     void setAlertSymbols(std::vector<std::string> symbols);
-    // Their records from the last page read.
+    // Their records from the last page read, with the holdings' (empty after a failed update).
     const AlertPrices &alertPrices() const { return m_alerts.records; }
+    // The symbols of the holdings: every page read picks them too, and the last page read is read
+    // again for them at once, so that a holding just added is valued without a request.
+    void setHoldingSymbols(std::vector<std::string> symbols);
+    // Their records from the last page read; kept through a failed update, as the board keeps its
+    // prices.
+    const SymbolRecords &holdingPrices() const { return m_holdingPrices; }
 
     // A quote request went out to `quoteHost` (as the settings name it, for the hint).
     void quoteRequested(std::string quoteHost);
@@ -54,9 +60,14 @@ public:
     void addUndeliveredAlert(std::string alertLine);
 
 private:
+    void choosePicks();
+
     BoardWriting m_writing;
     ShownBoard m_shown;
-    FurtherPicks m_alerts;
+    FurtherPicks m_alerts; // the alert rules' symbols and the holdings'
+    std::vector<std::string> m_alertSymbols;
+    std::vector<std::string> m_holdingSymbols;
+    SymbolRecords m_holdingPrices;
     std::string m_quoteHost; // the host of the latest quote request, for the hint
 };
 
