@@ -9,7 +9,7 @@
 
 namespace zelora {
 
-// FDisplayFormat and FParseFormat: copies of the platform's number format with their two
+// The display and the parse format: copies of the platform's number format with their two
 // characters replaced.
 QuoteFormats quoteFormatsFromPlatform();
 

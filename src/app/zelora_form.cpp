@@ -1,50 +1,29 @@
 #include "app/zelora_form.h"
 
-#include "about/about_form.h"
+#include "app/about_window.h"
 #include "app/alert_dispatch.h"
-#include "app/desktop_window_mover.h"
+#include "app/board_view.h"
+#include "app/desktop_follower.h"
 #include "app/endpoints.h"
 #include "app/quote_formats.h"
-#include "app/reachable_window.h"
 #include "app/window_placement.h"
 #include "app/zelora_form_layout.h"
 #include "app/zelora_form_scene.h"
-#include "quote/host_form.h"
 #include "platform/desktop_platform.h"
 #include "preferences/preferences_window.h"
 #include "quote/board_rows.h"
-#include "quote/instrument_names.h"
 #include "scene/scene_announcement.h"
 #include "scene/td2_ani_indicator.h"
 #include "scene/td2_bitmap_button.h"
-#include "scene/td2_image.h"
 #include "scene/td2_scene.h"
-#include "scene/td2_text.h"
 #include "settings/settings_model.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QWindow>
-#include <cstdio>
 
 namespace zelora {
-
-static_assert(kDesignedOpacity == kDefaultOpacity);
-
-namespace {
-
-// Old prices are drawn at this opacity over the dark panel: white text then comes out at less than
-// half its brightness (0.35 x 255 + 0.65 x 48 = 120), composited or not.
-constexpr qreal kOldPriceOpacity = 0.35;
-
-QString fromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 TZeloraForm::TZeloraForm(RefreshEndpoints endpoints, std::unique_ptr<SettingsModel> settings,
                          RefreshClock clock, QWidget *parent)
@@ -92,7 +71,7 @@ void TZeloraForm::buildPopupMenu()
     addSeparator("MenuItem1");
     addItem("MenuItem2", QStringLiteral("Güncelle"), &TZeloraForm::MenuItem2Click);
     addItem("SettingsMenuItem", QStringLiteral("Ayarlar\u2026"),
-            &TZeloraForm::SettingsMenuItemClick);
+            &TZeloraForm::openSettingsWindow);
     addSeparator("MenuItem3");
     addItem("MenuItem4", QStringLiteral("Kapat"), &TZeloraForm::MenuItem4Click);
 }
@@ -108,9 +87,10 @@ void TZeloraForm::buildScene()
     root->setPopupMenu(PopupMenu1);
 
     FormObjects objects = buildFormObjects(*root, PopupMenu1);
+    m_view = std::make_unique<BoardView>(objects);
     m_objects = std::move(objects.byName);
-    m_boardTexts = objects.boardTexts;
-    m_rowImages = objects.rowImages;
+    m_desktop = std::make_unique<DesktopFollower>(*this, *ControlsScene,
+                                                  *m_objects.value(QStringLiteral("BackgroundImage")));
     AniIndicator1 = objects.busyIndicator;
     CloseButton = static_cast<TD2BitmapButton *>(m_objects.value(QStringLiteral("CloseButton")));
     MinimizeButton
@@ -121,7 +101,7 @@ void TZeloraForm::buildScene()
     m_announcement->setObjectName(QStringLiteral("StatusAnnouncement"));
     showBoard(m_board.board());
     // Keyboard focus on the window lands on the first price, never on the anonymous scene.
-    ControlsScene->setFocusObject(m_boardTexts[size_t(BoardSlot::EurBuyText)]);
+    ControlsScene->setFocusObject(m_view->firstPrice());
 }
 
 void TZeloraForm::FormCreate()
@@ -138,7 +118,9 @@ void TZeloraForm::FormCreate()
         connect(m_settings.get(), &SettingsModel::changed, this, &TZeloraForm::applySettings);
         applySettings({Setting::WindowLayer, Setting::Opacity, Setting::Row1, Setting::Alerts});
     }
-    followDesktop();
+    // Kept when a drag ends, so that a process killed or cut off from its display reopens in place.
+    connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::SaveWindowPosition);
+    m_desktop->follow();
     ApplyTextFont();
     refreshCycle().start();
 }
@@ -147,7 +129,7 @@ void TZeloraForm::FormCreate()
 void TZeloraForm::applySettings(const QList<Setting> &what)
 {
     if (what.contains(Setting::WindowLayer))
-        applyWindowLayer();
+        m_desktop->setWindowLayer(m_settings->windowLayer());
     if (what.contains(Setting::Opacity))
         setBodyOpacity(m_settings->opacity());
     if (what.contains(Setting::Row1) || what.contains(Setting::Row2)
@@ -172,40 +154,6 @@ void TZeloraForm::LoadWindowPosition()
     placeWindow(*this, m_settings ? m_settings->windowPosition() : std::nullopt);
 }
 
-// Keeps the window within reach of the pointer, moves it for drags on its ground and saves where
-// a drag leaves it, and drops the soft edges while no compositor can blend them.
-void TZeloraForm::followDesktop()
-{
-    if (clientPlacesWindows()) {
-        m_reachable = std::make_unique<ReachableWindow>(*this);
-        m_reachable->keepReachable();
-    }
-    ControlsScene->setWindowMover(std::make_unique<DesktopWindowMover>(*this));
-    connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::windowDragged);
-    followCompositor();
-}
-
-void TZeloraForm::followCompositor()
-{
-    m_compositor = CompositorWatcher::forWindow(*this);
-    if (m_compositor) {
-        const auto follow = [this](bool composited) {
-            ControlsScene->setCompositing(composited ? Compositing::Present : Compositing::Absent);
-            applyBodyOpacity();
-        };
-        follow(m_compositor->composited());
-        connect(m_compositor.get(), &CompositorWatcher::compositedChanged, ControlsScene, follow);
-    } else {
-        applyBodyOpacity();
-    }
-}
-
-// Kept when the drag ends, so that a process killed or cut off from its display reopens in place.
-void TZeloraForm::windowDragged()
-{
-    SaveWindowPosition();
-}
-
 void TZeloraForm::SaveWindowPosition()
 {
     // A Wayland client's pos() is not where its window is; the saved place stays for X11.
@@ -223,7 +171,7 @@ void TZeloraForm::ApplyTextFont()
 
 QString TZeloraForm::statusText() const
 {
-    return fromUtf8(m_board.board().slot(BoardSlot::StatusText).text);
+    return QString::fromStdString(m_board.board().slot(BoardSlot::StatusText).text);
 }
 
 void TZeloraForm::displayRows(const RowSymbols &rows)
@@ -231,30 +179,10 @@ void TZeloraForm::displayRows(const RowSymbols &rows)
     m_board.setRows(rows);
 }
 
-// Writes the board into the scene. Texts repaint only when their content really changed.
 void TZeloraForm::showBoard(const QuoteBoard &board)
 {
-    const QString previousStatus = m_boardTexts[size_t(BoardSlot::StatusText)]->text();
-    for (int row = 0; row < kRowCount; ++row) {
-        const std::string &symbol = board.rowSymbols()[size_t(row)];
-        TD2Image *image = m_rowImages[size_t(row)];
-        const QString picture = QString::fromLatin1(rowPicture(symbol));
-        if (image->picturePath() != picture)
-            image->setPicture(picture);
-        // A symbol from the page or the settings file may carry markup or reordering marks.
-        image->setAccessibleName(fromUtf8(plainInstrumentName(symbol)));
-    }
-    for (int i = 0; i < kBoardSlotCount; ++i) {
-        const TextSlot &slot = board.slot(BoardSlot(i));
-        TD2Text *text = m_boardTexts[size_t(i)];
-        text->setText(fromUtf8(slot.text));
-        text->setFillColor(slot.color);
-        const QString hint = fromUtf8(slot.hint);
-        // Named before the hint changes, so that the name reported with the hint is the new one.
-        if (text->textRole() == TextRole::Symbol)
-            text->setAccessibleName(spokenChange(hint));
-        text->setHint(hint);
-    }
+    const QString previousStatus = m_view->statusText();
+    m_view->show(board);
     statusChanged(*this, previousStatus, statusText());
 }
 
@@ -274,7 +202,8 @@ void TZeloraForm::followBoard()
     connect(&m_board, &BoardOwner::busyStarted, this, &TZeloraForm::ShowBusy);
     connect(&m_board, &BoardOwner::busyEnded, this, &TZeloraForm::HideBusy);
     connect(&m_board, &BoardOwner::boardChanged, this, &TZeloraForm::showBoard);
-    connect(&m_board, &BoardOwner::pricesAgeChanged, this, &TZeloraForm::pricesAged);
+    connect(&m_board, &BoardOwner::pricesAgeChanged, this,
+            [this](bool old) { m_view->showPricesOld(old); });
 }
 
 void TZeloraForm::ShowBusy()
@@ -291,52 +220,9 @@ void TZeloraForm::HideBusy()
     m_announcement->announce(statusText().trimmed());
 }
 
-// The nine price and indicator slots: everything on the board but the status line, which says
-// itself how old the prices are.
-void TZeloraForm::pricesAged(bool old)
-{
-    for (int i = 0; i < kBoardSlotCount; ++i) {
-        if (BoardSlot(i) == BoardSlot::StatusText)
-            continue;
-        TD2Text *text = m_boardTexts[size_t(i)];
-        text->setOpacity(old ? kOldPriceOpacity : 1.0);
-        text->setAccessibleDescription(old ? QStringLiteral("eski fiyat") : QString());
-    }
-}
-
 void TZeloraForm::setBodyOpacity(int percent)
 {
-    m_bodyOpacity = percent;
-    applyBodyOpacity();
-}
-
-// Without a compositor nothing can blend: the body keeps its designed opacity, whose alpha the
-// window's shape is cut at.
-void TZeloraForm::applyBodyOpacity()
-{
-    const bool composited = !m_compositor || m_compositor->composited();
-    const int percent = composited ? m_bodyOpacity : kDesignedOpacity;
-    m_objects.value(QStringLiteral("BackgroundImage"))->setOpacity(percent / 100.0);
-}
-
-void TZeloraForm::applyWindowLayer()
-{
-    if (!windowsKeepLayer())
-        return;
-    const WindowLayer layer = m_settings->windowLayer();
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, layer == WindowLayer::Above);
-    flags.setFlag(Qt::WindowStaysOnBottomHint, layer == WindowLayer::Below);
-    if (flags == windowFlags())
-        return;
-    // setWindowFlags() would hide a shown window and make it anew: tell the native one instead.
-    QWindow *handle = windowHandle();
-    if (!handle) {
-        setWindowFlags(flags);
-        return;
-    }
-    overrideWindowFlags(flags);
-    handle->setFlags(flags);
+    m_desktop->setBodyOpacity(percent);
 }
 
 PreferencesWindow *TZeloraForm::preferencesWindow() const
@@ -344,7 +230,7 @@ PreferencesWindow *TZeloraForm::preferencesWindow() const
     return m_preferences;
 }
 
-void TZeloraForm::SettingsMenuItemClick()
+void TZeloraForm::openSettingsWindow()
 {
     if (!m_settings)
         return;
@@ -408,12 +294,7 @@ void TZeloraForm::MinimizeButtonClick()
 
 void TZeloraForm::AboutMenuItemClick()
 {
-    const std::string site = m_endpoints.siteHost.toStdString();
-    TAboutForm about({QString::fromStdString(urlBase(site)),
-                      QString::fromStdString(std::string(authorityOf(site)))},
-                     this);
-    about.ControlsScene->setWindowMover(std::make_unique<DesktopWindowMover>(about));
-    about.exec();
+    showAboutWindow(*this, m_endpoints.siteHost);
 }
 
 } // namespace zelora

@@ -11,7 +11,6 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,22 +21,16 @@ class QAction;
 namespace zelora {
 
 class AlertDispatch;
-class CompositorWatcher;
+class BoardView;
+class DesktopFollower;
 class PreferencesWindow;
-class ReachableWindow;
 class SettingsModel;
 enum class Setting;
 class TD2AniIndicator;
 class SceneAnnouncement;
 class TD2BitmapButton;
-class TD2Image;
 class TD2Object;
 class TD2Scene;
-class TD2Text;
-
-// The body's opacity without settings, and wherever no compositor can blend it (as the settings'
-// default, kDefaultOpacity).
-inline constexpr int kDesignedOpacity = 95;
 
 class TZeloraForm : public QWidget, public StatusWindow
 {
@@ -82,7 +75,7 @@ public:
     void MenuItem4Click();
     void AboutMenuItemClick();
     // Opens the settings window, or raises the one that is open.
-    void SettingsMenuItemClick();
+    void openSettingsWindow();
     void CloseButtonClick();
     void MinimizeButtonClick();
 
@@ -99,34 +92,25 @@ private:
     void FormCreate();
     void FormDestroy();
     void LoadWindowPosition();
-    void followDesktop();
-    void followCompositor();
-    void windowDragged();
     void SaveWindowPosition();
     void ApplyTextFont();
     void showBoard(const QuoteBoard &board);
     // Applies what the settings hold now: all of it at start, then what each change names.
     void applySettings(const QList<Setting> &what);
-    void applyWindowLayer();
-    void applyBodyOpacity();
     void followBoard();
     void ShowBusy();
     void HideBusy();
-    void pricesAged(bool old);
 
     RefreshEndpoints m_endpoints;
     BoardOwner m_board; // the board and its refresh cycle
     std::unique_ptr<AlertDispatch> m_alerts;
     std::unique_ptr<SettingsModel> m_settings;
-    std::unique_ptr<ReachableWindow> m_reachable;
-    std::unique_ptr<CompositorWatcher> m_compositor;
-    int m_bodyOpacity = kDesignedOpacity;
     QPointer<PreferencesWindow> m_preferences;
 
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;
-    std::array<TD2Text *, kBoardSlotCount> m_boardTexts = {};
-    std::array<TD2Image *, kRowCount> m_rowImages = {};
+    std::unique_ptr<BoardView> m_view;
+    std::unique_ptr<DesktopFollower> m_desktop;
     TD2AniIndicator *AniIndicator1 = nullptr;
     TD2BitmapButton *CloseButton = nullptr;
     TD2BitmapButton *MinimizeButton = nullptr;

@@ -41,7 +41,7 @@ RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, Refres
     connect(&LoaderTimer, &QTimer::timeout, this, &RefreshCycle::LoaderTimerTimer);
     connect(&RefreshTimer, &QTimer::timeout, this, &RefreshCycle::RefreshTimerTimer);
     m_triggerTimer.setSingleShot(true);
-    connect(&m_triggerTimer, &QTimer::timeout, this, &RefreshCycle::triggerTimerTimer);
+    connect(&m_triggerTimer, &QTimer::timeout, this, &RefreshCycle::refreshAfterTrigger);
     m_ageTimer.setSingleShot(true);
     connect(&m_ageTimer, &QTimer::timeout, this, &RefreshCycle::checkAge);
 }
@@ -115,7 +115,7 @@ void RefreshCycle::reachabilityChanged(Reachability reachability)
         m_triggerTimer.start(m_intervals.afterNetwork);
 }
 
-void RefreshCycle::triggerTimerTimer()
+void RefreshCycle::refreshAfterTrigger()
 {
     // Dropped while a quote request runs: its answer is as fresh as this refresh would bring.
     if (!isReturned(FQuoteThread))

@@ -131,7 +131,7 @@ signals:
 private:
     void LoaderTimerTimer();
     void RefreshTimerTimer();
-    void triggerTimerTimer();
+    void refreshAfterTrigger();
     void automaticRefresh();
     void checkAge();
     void QuoteThreadDone(THTTPThread *worker);

@@ -29,7 +29,7 @@ public:
     explicit BoardKeeper(BoardWriting writing);
 
     const QuoteBoard &board() const { return m_shown.board; }
-    // FDisplayFormat and FParseFormat.
+    // How prices are shown and how page values are read.
     const QuoteFormats &formats() const { return m_writing.formats; }
     // The body the board's prices were read from; empty before the first page.
     const std::string &lastPage() const { return m_shown.lastPage; }

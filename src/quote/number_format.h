@@ -13,9 +13,9 @@ struct NumberFormat
     char thousandSeparator = ',';
 };
 
-// FDisplayFormat: the platform's format with grouping '.' and decimal separator ','.
+// The display format: the platform's format with grouping '.' and decimal separator ','.
 NumberFormat makeDisplayFormat(NumberFormat platformDefault);
-// FParseFormat: the platform's format with decimal separator '.' and grouping ','.
+// The parse format: the platform's format with decimal separator '.' and grouping ','.
 NumberFormat makeParseFormat(NumberFormat platformDefault);
 
 // Reads text as a number in the given format: optional leading blanks or tabs, an optional sign,

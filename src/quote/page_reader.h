@@ -12,7 +12,7 @@
 
 namespace zelora {
 
-// FDisplayFormat and FParseFormat, built once by the window.
+// How prices are shown and how page values are read, built once by the window.
 struct QuoteFormats
 {
     NumberFormat display;

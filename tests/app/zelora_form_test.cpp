@@ -207,11 +207,11 @@ TEST_F(ZeloraFormTest, SettingsWindowAppliesAndSavesEachChoice)
     auto form = makeForm();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->SettingsMenuItemClick();
+    form->openSettingsWindow();
     QPointer<PreferencesWindow> window = form->preferencesWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    form->SettingsMenuItemClick();
+    form->openSettingsWindow();
     EXPECT_EQ(form->preferencesWindow(), window) << "choosing the entry again raises the same one";
 
     window->findChild<QSlider *>(QStringLiteral("OpacitySlider"))->setValue(50);

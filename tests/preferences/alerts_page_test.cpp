@@ -254,7 +254,7 @@ TEST_F(AlertRulesFormTest, ThePageSavesEachChangeAndPassesTheUsableRules)
     auto form = makeForm();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->SettingsMenuItemClick();
+    form->openSettingsWindow();
     PreferencesWindow *window = form->preferencesWindow();
     ASSERT_NE(window, nullptr);
     auto *page = window->findChild<AlertsPage *>();
