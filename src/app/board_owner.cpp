@@ -22,6 +22,11 @@ void BoardOwner::setAlertSymbols(std::vector<std::string> symbols)
     m_keeper.setAlertSymbols(std::move(symbols));
 }
 
+void BoardOwner::setHoldingSymbols(std::vector<std::string> symbols)
+{
+    m_keeper.setHoldingSymbols(std::move(symbols));
+}
+
 void BoardOwner::addUndeliveredAlert(std::string alertLine)
 {
     m_keeper.addUndeliveredAlert(std::move(alertLine));

@@ -28,6 +28,9 @@ public:
     void setRows(const RowSymbols &rows);
     // The symbols whose records each page read picks for the alert rules, from the next read on.
     void setAlertSymbols(std::vector<std::string> symbols);
+    // As BoardKeeper's: the holdings' symbols, and their prices from the last page read.
+    void setHoldingSymbols(std::vector<std::string> symbols);
+    const SymbolRecords &holdingPrices() const { return m_keeper.holdingPrices(); }
     // An alert that no notification service took: the status line's hint ends with it.
     void addUndeliveredAlert(std::string alertLine);
 
