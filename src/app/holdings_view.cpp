@@ -21,8 +21,7 @@ HoldingsView::HoldingsView(BoardOwner &board, const FormObjects &objects)
     , m_text(*qobject_cast<TD2Text *>(objects.byName.value(QStringLiteral("HoldingsText"))))
 {
     connect(&m_board, &BoardOwner::pricesRead, this, &HoldingsView::pricesRead);
-    connect(&m_board, &BoardOwner::pricesAgeChanged, this,
-            [this](bool old) { m_text.setOpacity(old ? kOldPriceOpacity : 1.0); });
+    connect(&m_board, &BoardOwner::pricesAgeChanged, this, &HoldingsView::pricesAged);
     showTotal();
 }
 
@@ -60,11 +59,23 @@ void HoldingsView::pricesRead()
     showTotal();
 }
 
+void HoldingsView::pricesAged(bool old)
+{
+    m_isOld = old;
+    m_text.setOpacity(old ? kOldPriceOpacity : 1.0);
+    showTotal();
+}
+
+// Named by the total alone and described by its hint, as the status line is, but not a second
+// status bar: a screen reader hears "Varlık: 67.033 TL", then each holding.
 void HoldingsView::showTotal()
 {
     const HoldingsDisplay &display = m_total.display();
+    const QString hint = fromUtf8(display.hint);
     m_text.setText(fromUtf8(display.text));
-    m_text.setHint(fromUtf8(display.hint));
+    m_text.setHint(hint);
+    m_text.setAccessibleName(m_text.text());
+    m_text.setAccessibleDescription(m_isOld ? QStringLiteral("eski fiyat\n") + hint : hint);
     const bool visible = m_isShown && !display.text.empty();
     m_text.setVisible(visible);
     m_text.setFocusable(visible);

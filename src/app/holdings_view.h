@@ -37,6 +37,7 @@ public:
 private:
     void settingsChanged(const QList<Setting> &what);
     void pricesRead();
+    void pricesAged(bool old);
     void showTotal();
 
     BoardOwner &m_board;
@@ -44,6 +45,7 @@ private:
     SettingsModel *m_settings = nullptr;
     HoldingsTotal m_total;
     bool m_isShown = true;
+    bool m_isOld = false; // valued at prices the board shows as old
 };
 
 } // namespace zelora

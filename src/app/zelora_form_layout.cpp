@@ -114,7 +114,6 @@ const auto kLayout = std::to_array<FormObjectRow>({
      .fontPixelSize = 10,
      .wordWrap = false,
      .fitRoom = 1,
-     .textRole = TextRole::Status,
      .fixedText = "",
      .fixedColor = 0xFFEEEEEE},
     {.name = "CloseButton",

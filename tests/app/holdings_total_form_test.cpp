@@ -132,6 +132,7 @@ TEST_F(HoldingsOnTheBoard, IsReadAfterTheRowsWithItsHintAndDimsWithOldPrices)
     now += std::chrono::seconds(151);
     ASSERT_NO_FATAL_FAILURE(update({test::send(test::notFoundReply())}));
     EXPECT_LT(total()->opacity(), 1.0) << "old prices, old total";
+    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("eski fiyat\n") + kHint);
     EXPECT_EQ(total()->text(), kTotal) << "a failed update keeps the total";
     ASSERT_NO_FATAL_FAILURE(updateWithPage());
     EXPECT_EQ(total()->opacity(), 1.0);
