@@ -129,6 +129,40 @@ RequestEnd endOf(const Received &received, const HttpResponseParser &parser)
     return answered ? RequestEnd::CutShort : RequestEnd::NoAnswer;
 }
 
+// A connection to the target, over verified TLS for https; or why there is none.
+struct Opened
+{
+    std::unique_ptr<QTcpSocket> socket;
+    RequestEnd failure = RequestEnd::Unreachable;
+    TlsFailure tlsFailure = TlsFailure::None;
+};
+
+Opened openTo(const HttpUrl &target, const WaitLimits &limits,
+              std::chrono::milliseconds silenceLimit, const std::atomic<bool> &cancelled)
+{
+    Opened opened;
+    const int port = portNumber(target);
+    const Transport transport = transportFor(target.scheme);
+    if (transport == Transport::Unsupported || port == 0)
+        return opened;
+    const QString hostName = QString::fromStdString(resolvableHost(target));
+    const QHostAddress address = lookUpHost(hostName, cancelled, limits.whole);
+    if (address.isNull())
+        return opened;
+    const bool tls = transport == Transport::Tls;
+    opened.socket = openConnection(address, quint16(port), cancelled, limits.whole,
+                                   tls ? SocketKind::Tls : SocketKind::Plain);
+    if (!opened.socket || !tls)
+        return opened;
+    opened.tlsFailure = startTls(static_cast<QSslSocket &>(*opened.socket), hostName,
+                                 silenceLimit, limits.whole, cancelled);
+    if (opened.tlsFailure != TlsFailure::None) {
+        opened.socket.reset();
+        opened.failure = RequestEnd::NotSecure;
+    }
+    return opened;
+}
+
 } // namespace
 
 bool HttpClient::fail(RequestEnd end)
@@ -147,40 +181,24 @@ bool HttpClient::request(const QString &method, const QString &url)
         return fail(RequestEnd::Cancelled);
 
     const HttpUrl target = splitUrl(url.toStdString());
-    const int port = portNumber(target);
-    const Transport transport = transportFor(target.scheme);
-    if (transport == Transport::Unsupported || port == 0)
-        return fail(RequestEnd::Unreachable);
-    const QString hostName = QString::fromStdString(resolvableHost(target));
     const WaitLimits limits {m_silenceLimit, QDeadlineTimer(m_answerLimit)};
-    const QHostAddress address = lookUpHost(hostName, m_cancelled, limits.whole);
-    if (address.isNull())
-        return fail(RequestEnd::Unreachable);
+    const Opened opened = openTo(target, limits, m_silenceLimit, m_cancelled);
+    m_tlsFailure = opened.tlsFailure;
+    if (!opened.socket)
+        return fail(opened.failure);
+    QTcpSocket &socket = *opened.socket;
 
     std::vector<std::string> headerLines;
     for (const auto &line : extraHeaders)
         headerLines.push_back(line.toStdString());
     const std::string requestBytes = buildRequest(method.toStdString(), target, headerLines);
-
-    const bool tls = transport == Transport::Tls;
-    const std::unique_ptr<QTcpSocket> socket
-        = openConnection(address, quint16(port), m_cancelled, limits.whole,
-                         tls ? SocketKind::Tls : SocketKind::Plain);
-    if (!socket)
+    if (sendAll(socket, requestBytes, limits, m_cancelled) != Wait::Ready)
         return fail(RequestEnd::Unreachable);
-    if (tls) {
-        m_tlsFailure = startTls(static_cast<QSslSocket &>(*socket), hostName, m_silenceLimit,
-                                limits.whole, m_cancelled);
-        if (m_tlsFailure != TlsFailure::None)
-            return fail(RequestEnd::NotSecure);
-    }
-    if (sendAll(*socket, requestBytes, limits, m_cancelled) != Wait::Ready)
-        return fail(RequestEnd::Unreachable);
-    socket->setReadBufferSize(kSocketReadBuffer);
+    socket.setReadBufferSize(kSocketReadBuffer);
 
     HttpResponseParser parser(m_bodyHandling);
-    const Received received = receive(*socket, parser, limits, m_cancelled);
-    socket->abort(); // one request per connection, whatever the server's keep-alive says
+    const Received received = receive(socket, parser, limits, m_cancelled);
+    socket.abort(); // one request per connection, whatever the server's keep-alive says
 
     m_statusCode = parser.status();
     m_retryAfter = parser.retryAfter();

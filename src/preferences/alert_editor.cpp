@@ -45,8 +45,15 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
 {
     setObjectName(u"AlertEditor"_s);
     setWindowTitle(alert ? u"Alarmı Düzenle"_s : u"Alarm Ekle"_s);
-    auto *form = new QFormLayout;
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildFields());
+    layout->addWidget(buildButtons());
+    if (alert)
+        fillFrom(*alert);
+}
 
+QFormLayout *AlertEditor::buildFields()
+{
     m_instrument = new QComboBox(this);
     m_instrument->setObjectName(u"AlertInstrument"_s);
     speakChoices(m_instrument);
@@ -58,24 +65,16 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
             QString::fromUtf8(known.name.data(), qsizetype(known.name.size())),
             QString::fromLatin1(known.symbol.data(), qsizetype(known.symbol.size())));
     m_instrumentMessage = fieldMessage(u"AlertInstrumentMessage"_s, this);
-
-    m_side = new QComboBox(this);
-    m_side->setObjectName(u"AlertSide"_s);
-    speakChoices(m_side);
-    m_side->addItem(u"Alış"_s, int(AlertSide::Buy));
-    m_side->addItem(u"Satış"_s, int(AlertSide::Sell));
-
-    m_direction = new QComboBox(this);
-    m_direction->setObjectName(u"AlertDirection"_s);
-    speakChoices(m_direction);
-    m_direction->addItem(u"en az"_s, int(AlertDirection::AtLeast));
-    m_direction->addItem(u"en çok"_s, int(AlertDirection::AtMost));
-
+    m_side = choiceList(u"AlertSide"_s, {{u"Alış"_s, int(AlertSide::Buy)},
+                                         {u"Satış"_s, int(AlertSide::Sell)}});
+    m_direction = choiceList(u"AlertDirection"_s, {{u"en az"_s, int(AlertDirection::AtLeast)},
+                                                   {u"en çok"_s, int(AlertDirection::AtMost)}});
     m_price = new QLineEdit(this);
     m_price->setObjectName(u"AlertPrice"_s);
     m_price->setPlaceholderText(u"2.950,50 ya da 2950.5"_s);
     m_priceMessage = fieldMessage(u"AlertPriceMessage"_s, this);
 
+    auto *form = new QFormLayout;
     const auto addRow = [&](const QString &caption, QWidget *field, QLabel *message) {
         auto *label = new QLabel(caption, this);
         label->setBuddy(field);
@@ -88,40 +87,54 @@ AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
     addRow(u"&Taraf"_s, m_side, nullptr);
     addRow(u"&Yön"_s, m_direction, nullptr);
     addRow(u"&Fiyat (TL)"_s, m_price, m_priceMessage);
+    return form;
+}
 
+QComboBox *AlertEditor::choiceList(const QString &objectName,
+                                   std::initializer_list<std::pair<QString, int>> choices)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(objectName);
+    speakChoices(list);
+    for (const auto &[caption, value] : choices)
+        list->addItem(caption, value);
+    return list;
+}
+
+QDialogButtonBox *AlertEditor::buildButtons()
+{
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     m_save = buttons->button(QDialogButtonBox::Save);
     m_save->setText(u"Kaydet"_s);
     buttons->button(QDialogButtonBox::Cancel)->setText(u"Vazgeç"_s);
     connect(buttons, &QDialogButtonBox::accepted, this, &AlertEditor::trySave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return buttons;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-
-    if (!alert)
-        return;
-    const std::optional<AlertRule> &rule = alert->rule;
+// A readable rule as it is; an unreadable one with what can be taken from its attributes.
+void AlertEditor::fillFrom(const StoredAlert &alert)
+{
+    const std::optional<AlertRule> &rule = alert.rule;
     const QString symbol
-        = rule ? fromUtf8(rule->symbol) : attribute(*alert, u"symbol").value_or(QString());
+        = rule ? fromUtf8(rule->symbol) : attribute(alert, u"symbol").value_or(QString());
     const int known = m_instrument->findData(symbol);
     if (known >= 0)
         m_instrument->setCurrentIndex(known);
     else
         m_instrument->setEditText(symbol);
-    const QString side = attribute(*alert, u"side").value_or(QString());
+    const QString side = attribute(alert, u"side").value_or(QString());
     if (rule)
         m_side->setCurrentIndex(m_side->findData(int(rule->side)));
     else if (side == u"alis" || side == u"satis")
         m_side->setCurrentIndex(side == u"alis" ? 0 : 1);
-    const auto below = attribute(*alert, u"below");
-    if (rule ? rule->direction == AlertDirection::AtMost : (below && !attribute(*alert, u"above")))
+    const auto below = attribute(alert, u"below");
+    if (rule ? rule->direction == AlertDirection::AtMost : (below && !attribute(alert, u"above")))
         m_direction->setCurrentIndex(1);
     if (rule)
         m_price->setText(priceText(*rule));
     else
-        m_price->setText(attribute(*alert, u"above").value_or(below.value_or(QString())));
+        m_price->setText(attribute(alert, u"above").value_or(below.value_or(QString())));
 }
 
 // The dialog stays open on a refusal, the field with the fault focused.

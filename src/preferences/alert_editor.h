@@ -4,9 +4,13 @@
 #include "settings/alert_rules_setting.h"
 
 #include <QDialog>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +38,11 @@ public:
     const std::optional<AlertRule> &rule() const { return m_rule; }
 
 private:
+    QFormLayout *buildFields();
+    QComboBox *choiceList(const QString &objectName,
+                          std::initializer_list<std::pair<QString, int>> choices);
+    QDialogButtonBox *buildButtons();
+    void fillFrom(const StoredAlert &alert);
     void trySave();
 
     QComboBox *m_instrument = nullptr;

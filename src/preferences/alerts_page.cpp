@@ -29,6 +29,14 @@ AlertsPage::AlertsPage(SettingsModel &settings, QWidget *parent)
     , m_settings(settings)
 {
     setObjectName(u"AlertsPage"_s);
+    buildControls();
+    connectControls();
+    m_alerts = m_settings.alerts();
+    fillList(-1);
+}
+
+void AlertsPage::buildControls()
+{
     auto *label = new QLabel(u"&Alarmlar"_s, this);
     m_list = new QListWidget(this);
     m_list->setObjectName(u"AlertList"_s);
@@ -55,7 +63,10 @@ AlertsPage::AlertsPage(SettingsModel &settings, QWidget *parent)
     layout->addWidget(label);
     layout->addWidget(m_list);
     layout->addLayout(buttons);
+}
 
+void AlertsPage::connectControls()
+{
     connect(m_list, &QListWidget::itemSelectionChanged, this, &AlertsPage::updateButtons);
     connect(m_list, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { openEditor(std::size_t(m_list->row(item))); });
@@ -65,8 +76,6 @@ AlertsPage::AlertsPage(SettingsModel &settings, QWidget *parent)
             openEditor(std::size_t(selectedRow()));
     });
     connect(m_remove, &QPushButton::clicked, this, &AlertsPage::removeSelected);
-    m_alerts = m_settings.alerts();
-    fillList(-1);
 }
 
 // The list as the page holds it goes to the model; the names it is kept under come back from the

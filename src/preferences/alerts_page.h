@@ -35,6 +35,8 @@ public:
     AlertEditor *editor() const { return m_editor; }
 
 private:
+    void buildControls();
+    void connectControls();
     void storeAlerts();
     void fillList(int selected);
     void updateButtons();

@@ -31,6 +31,23 @@ bool hasOnlyValidCharacters(const ConfigElement &element)
     return true;
 }
 
+ConfigReadResult resultOf(const QXmlStreamReader &reader, bool isOurRoot,
+                          QList<ConfigElement> elements)
+{
+    ConfigReadResult result;
+    if (reader.hasError()) {
+        result.status = ConfigReadResult::Status::Malformed;
+        result.line = reader.lineNumber();
+        result.column = reader.columnNumber();
+        result.reason = reader.errorString();
+    } else if (!isOurRoot) {
+        result.status = ConfigReadResult::Status::WrongRoot;
+    } else {
+        result.document = ConfigDocument(std::move(elements));
+    }
+    return result;
+}
+
 } // namespace
 
 ConfigReadResult readConfig(const QByteArray &xml, QStringView rootName)
@@ -62,18 +79,7 @@ ConfigReadResult readConfig(const QByteArray &xml, QStringView rootName)
         }
     }
 
-    ConfigReadResult result;
-    if (reader.hasError()) {
-        result.status = ConfigReadResult::Status::Malformed;
-        result.line = reader.lineNumber();
-        result.column = reader.columnNumber();
-        result.reason = reader.errorString();
-    } else if (root != rootName) {
-        result.status = ConfigReadResult::Status::WrongRoot;
-    } else {
-        result.document = ConfigDocument(std::move(elements));
-    }
-    return result;
+    return resultOf(reader, root == rootName, std::move(elements));
 }
 
 } // namespace zelora

@@ -2,7 +2,7 @@
 // own runs, and each update is asked for by the test.
 #pragma once
 
-#include "app/zelora_form.h"
+#include "tests/support/board_window.h"
 #include "tests/support/scripted_server.h"
 
 #include <QSignalSpy>
@@ -18,10 +18,11 @@ class ClockedFormTest : public testing::Test
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TZeloraForm>(
-            RefreshEndpoints {quote.hostPort(), counter.hostPort(), QStringLiteral("site.example")},
-            nullptr, [this] { return now; });
-        form->refreshCycle().stopTimers(); // the test asks for each update itself
+        form = makeBoardWindow({.host = quote.hostPort(),
+                                .counterHost = counter.hostPort(),
+                                .siteHost = QStringLiteral("site.example"),
+                                .clock = [this] { return now; },
+                                .timersStopped = true});
     }
 
     // "Güncelle" with this answer from the quote site, until the board shows the outcome.

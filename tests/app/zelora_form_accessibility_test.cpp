@@ -1,8 +1,8 @@
 // The board window for a screen reader and a keyboard: what its accessibility tree reads after an
 // update, the two picture buttons pressed through it, and the window's own keys.
-#include "app/zelora_form.h"
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
+#include "tests/support/board_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_server.h"
 
@@ -25,10 +25,7 @@ protected:
         server.route("/altin/",
                      {zelora::test::send(zelora::test::okReply(
                          zelora::test::fixtureText(QStringLiteral("app/three_quotes.html"))))});
-        form = std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()}, nullptr);
-        // Refreshes come from the test alone, whatever the speed of the machine.
-        form->refreshCycle().stopTimers();
+        form = zelora::test::makeBoardWindow({.host = server.hostPort(), .timersStopped = true});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }

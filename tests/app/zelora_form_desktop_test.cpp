@@ -1,16 +1,13 @@
 // The board window on the desktop: a saved place out of reach is corrected without touching the
 // file, and a drag that moved the window is saved when it ends.
-#include "app/zelora_form.h"
 #include "scene/td2_scene.h"
-#include "settings/settings_model.h"
+#include "tests/support/board_window.h"
 #include "tests/support/scripted_server.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,34 +25,17 @@ QByteArray settingsBytes(QPoint position)
 class ZeloraFormDesktop : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(configHome.isValid()); }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
     std::unique_ptr<TZeloraForm> makeForm()
     {
-        return std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            std::make_unique<SettingsModel>(configHome.filePath(QStringLiteral("Zelora")),
-                                            reporter));
+        return zelora::test::makeBoardWindow(
+            {.host = server.hostPort(), .settings = &home, .reporter = &reporter});
     }
 
-    QString settingsFile() const
-    {
-        return configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"));
-    }
-
-    QByteArray savedBytes() const
-    {
-        QFile file(settingsFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
-
-    void seed(const QByteArray &bytes)
-    {
-        ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
-        QFile file(settingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QString settingsFile() const { return home.file(); }
+    QByteArray savedBytes() const { return home.exists() ? home.bytes() : QByteArray("<none>"); }
+    void seed(const QByteArray &bytes) { home.write(bytes); }
 
     static void mouse(TZeloraForm &form, QEvent::Type type, Qt::MouseButtons held, QPoint global)
     {
@@ -65,7 +45,7 @@ protected:
         QCoreApplication::sendEvent(form.scene(), &event);
     }
 
-    QTemporaryDir configHome;
+    zelora::test::SettingsHome home;
     SettingsReporter reporter;
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
 };

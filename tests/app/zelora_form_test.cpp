@@ -12,6 +12,7 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/settings_model.h"
+#include "tests/support/board_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/url_recorder.h"
@@ -44,14 +45,12 @@ namespace {
 class ZeloraFormTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(configHome.isValid()); }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
     std::unique_ptr<TZeloraForm> makeForm()
     {
-        return std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            std::make_unique<SettingsModel>(configHome.filePath(QStringLiteral("Zelora")),
-                                            reporter));
+        return test::makeBoardWindow(
+            {.host = server.hostPort(), .settings = &home, .reporter = &reporter});
     }
 
     // A refresh starts nothing while the previous counter request still runs.
@@ -69,11 +68,7 @@ protected:
     }
 
     // The settings file as the window writes it with only a position in it.
-    QByteArray savedConfig() const
-    {
-        QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
-    }
+    QByteArray savedConfig() const { return home.bytes(); }
     static QByteArray positionConfig(int left, int top)
     {
         return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
@@ -84,7 +79,7 @@ protected:
               "</config>\r\n";
     }
 
-    QTemporaryDir configHome;
+    test::SettingsHome home;
     SettingsReporter reporter;
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
 };
@@ -362,8 +357,8 @@ TEST_F(ZeloraFormTest, OpensCentredThenWhereItWasLeft)
         expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
         centred = expected.topLeft();
         EXPECT_EQ(form->pos(), centred);
-        EXPECT_TRUE(QFile::exists(configHome.filePath(QStringLiteral("Zelora"))));
-        EXPECT_FALSE(QFile::exists(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"))));
+        EXPECT_TRUE(QFile::exists(home.directory()));
+        EXPECT_FALSE(home.exists());
         form->move(100, 120);
     }
     EXPECT_EQ(savedConfig(), positionConfig(100, 120));

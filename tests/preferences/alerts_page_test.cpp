@@ -1,9 +1,9 @@
 // Alert rules in the window: the rules the settings file gives it at start-up, and the "Alarmlar"
 // page that lists them as sentences and adds, edits and removes them, saved at once.
-#include "app/zelora_form.h"
 #include "preferences/alerts_page.h"
 #include "preferences/preferences_window.h"
 #include "settings/settings_model.h"
+#include "tests/support/board_window.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_server.h"
 
@@ -26,24 +26,20 @@ namespace {
 class AlertRulesFormTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(configHome.isValid());
-        ASSERT_TRUE(QDir().mkpath(directory()));
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
-    QString directory() const { return configHome.filePath(QStringLiteral("Zelora")); }
-    QString file() const { return directory() + QStringLiteral("/Zelora.cfg"); }
-    void writeConfig(const QByteArray &bytes) const { test::writeFileBytes(file(), bytes); }
-    QByteArray savedConfig() const { return test::fileBytes(file()); }
+    QString directory() const { return home.directory(); }
+    QString file() const { return home.file(); }
+    void writeConfig(const QByteArray &bytes) const { home.write(bytes); }
+    QByteArray savedConfig() const { return home.bytes(); }
     std::unique_ptr<TZeloraForm> makeForm(bool withSettings = true)
     {
-        return std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            withSettings ? std::make_unique<SettingsModel>(directory(), reporter) : nullptr);
+        return test::makeBoardWindow({.host = server.hostPort(),
+                                      .settings = withSettings ? &home : nullptr,
+                                      .reporter = &reporter});
     }
 
-    QTemporaryDir configHome;
+    test::SettingsHome home;
     SettingsReporter reporter;
     test::ScriptedServer server {{test::send(test::notFoundReply())}};
 };

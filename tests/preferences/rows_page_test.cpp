@@ -1,6 +1,5 @@
 // Choosing the rows: the rows page as a widget, a choice that shows at once and is saved, the rows
 // read back at the next start, and the widest prices drawn inside their columns at 1x and 2x.
-#include "app/zelora_form.h"
 #include "preferences/rows_page.h"
 #include "quote/board_rows.h"
 #include "resources/pictures.h"
@@ -8,6 +7,7 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/settings_model.h"
+#include "tests/support/board_window.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_server.h"
 
@@ -75,26 +75,20 @@ const std::string kWidestPage = "<script>var $altinData = ["
 class ChosenRowsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(configHome.isValid());
-        QDir().mkpath(directory());
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
-    QString directory() const { return configHome.filePath(QStringLiteral("Zelora")); }
-    QByteArray savedConfig() const
+    QByteArray savedConfig() const { return home.bytes(); }
+
+    std::unique_ptr<TZeloraForm> makeForm()
     {
-        return test::fileBytes(directory() + QStringLiteral("/Zelora.cfg"));
+        return test::makeBoardWindow(
+            {.host = server.hostPort(), .settings = &home, .reporter = &reporter});
     }
 
     std::unique_ptr<TZeloraForm> shownForm()
     {
-        auto form = std::make_unique<TZeloraForm>(
-            RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-            std::make_unique<SettingsModel>(directory(), reporter));
-        QSignalSpy completed(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
-        form->show();
-        EXPECT_TRUE(completed.wait(10000));
+        auto form = makeForm();
+        EXPECT_TRUE(test::showAfterFirstUpdate(*form));
         return form;
     }
 
@@ -103,7 +97,7 @@ protected:
         return qobject_cast<TD2Text *>(form.object(QString::fromLatin1(name)));
     }
 
-    QTemporaryDir configHome;
+    test::SettingsHome home;
     SettingsReporter reporter;
     test::ScriptedServer server {{test::send(test::notFoundReply())}};
 };
@@ -136,9 +130,7 @@ TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
             << savedConfig().data();
     }
     // The next start shows the saved rows from the first page on.
-    auto again = std::make_unique<TZeloraForm>(
-        RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-        std::make_unique<SettingsModel>(directory(), reporter));
+    auto again = makeForm();
     EXPECT_EQ(again->board().rowSymbols(), (RowSymbols {"EURTRY", "TAMALTIN", "GLDGR"}));
     EXPECT_EQ(text(*again, "UsdBuyText")->hint(), QStringLiteral("Tam Altın Alış"));
 }
@@ -147,11 +139,8 @@ TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
 // column with a gap before the next, at 1x and at 2x.
 TEST_F(ChosenRowsTest, TheWidestPricesStayInsideTheirColumns)
 {
-    QFile file(directory() + QStringLiteral("/Zelora.cfg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+    home.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
                "  <board row2=\"TAMALTIN\"/>\r\n</config>\r\n");
-    file.close();
     server.route("/altin/", {test::send(test::okReply(kWidestPage))});
     auto form = shownForm();
     ASSERT_EQ(text(*form, "UsdSellText")->text(), QStringLiteral("42.345,68"));
