@@ -7,12 +7,10 @@
 #include "scene/td2_text.h"
 #include "settings/settings_model.h"
 #include "tests/app/clocked_form.h"
-#include "tests/support/file_bytes.h"
+#include "tests/support/settings_home.h"
 
 #include <QAccessible>
-#include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -147,23 +145,20 @@ TEST_F(HoldingsOnTheBoard, IsReadAfterTheRowsWithItsHintAndDimsWithOldPrices)
 // Through the settings: the file's holdings at start, and each change of the page at once.
 TEST(HoldingsFromSettings, TheFileAndEachChangeReachTheTotal)
 {
-    QTemporaryDir configHome;
-    const QString directory = configHome.filePath(QStringLiteral("Zelora"));
-    ASSERT_TRUE(QDir().mkpath(directory));
-    test::writeFileBytes(directory + QStringLiteral("/Zelora.cfg"),
-                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
-                         "  <holdings>\r\n    <h1 amount=\"12.5\" symbol=\"GLDGR\"/>\r\n"
-                         "  </holdings>\r\n</config>\r\n");
+    test::SettingsHome home;
+    home.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+               "  <holdings>\r\n    <h1 amount=\"12.5\" symbol=\"GLDGR\"/>\r\n"
+               "  </holdings>\r\n</config>\r\n");
     SettingsReporter reporter;
     test::ScriptedServer server {{test::send(test::okReply(kPage))}};
-    TZeloraForm form(RefreshEndpoints {server.hostPort(), server.hostPort(), server.hostPort()},
-                     std::make_unique<SettingsModel>(directory, reporter));
-    auto *total = form.object(QStringLiteral("HoldingsText"));
+    const auto form = test::makeBoardWindow(
+        {.host = server.hostPort(), .settings = &home, .reporter = &reporter});
+    auto *total = form->object(QStringLiteral("HoldingsText"));
     ASSERT_NE(total, nullptr);
     EXPECT_TRUE(total->isVisible());
-    SettingsModel &settings = *form.settings();
+    SettingsModel &settings = *form->settings();
     settings.setHoldings({storedHoldingFor(kHoldings[0]), storedHoldingFor(kHoldings[1])});
-    EXPECT_EQ(form.holdingsView().holdings(), kHoldings);
+    EXPECT_EQ(form->holdingsView().holdings(), kHoldings);
     settings.setHoldingsShown(false);
     EXPECT_FALSE(total->isVisible());
     settings.setHoldingsShown(true);
