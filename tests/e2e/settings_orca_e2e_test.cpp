@@ -224,8 +224,9 @@ TEST_F(SettingsUnderOrca, TheHoldingEditorIsHeardFieldByFieldWithItsRefusals)
         {"Down", words({"3 adet Çeyrek Altın, maliyet 9.800,00 TL"})},
         // Enter on a holding opens it in the editor, on its first field.
         {"Return", words({"Enstrüman", "Çeyrek Altın"})},
-        {"Tab", words({"Miktar", "3"})},
-        {"Tab", words({"Birim maliyeti (TL)", "9.800,00"})},
+        // Orca says a text field's value before its name.
+        {"Tab", words({"3", "selected", "Miktar", "text"})},
+        {"Tab", words({"9.800,00", "selected", "Birim maliyeti (TL)", "text"})},
         {"Tab", words({"Kaydet", "push button"})},
         {"Tab", words({"Vazgeç", "push button"})},
         // An amount that cannot be read: the refusal beside the field is heard as it appears.
