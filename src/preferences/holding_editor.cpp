@@ -37,7 +37,15 @@ HoldingEditor::HoldingEditor(const StoredHolding *stored, QWidget *parent)
 {
     setObjectName(u"HoldingEditor"_s);
     setWindowTitle(stored ? u"Varlığı Düzenle"_s : u"Varlık Ekle"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildFields());
+    layout->addWidget(buildButtons());
+    if (stored)
+        fillFrom(*stored);
+}
 
+QFormLayout *HoldingEditor::buildFields()
+{
     m_instrument = new QComboBox(this);
     m_instrument->setObjectName(u"HoldingInstrument"_s);
     speakChoices(m_instrument);
@@ -48,15 +56,12 @@ HoldingEditor::HoldingEditor(const StoredHolding *stored, QWidget *parent)
         if (isHoldingSymbol(known.symbol))
             m_instrument->addItem(fromUtf8(known.name), fromUtf8(known.symbol));
     }
-    m_instrumentMessage = fieldMessage(u"HoldingInstrumentMessage"_s, this);
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(u"HoldingAmount"_s);
     m_amount->setPlaceholderText(u"12,5 ya da 1.500"_s);
-    m_amountMessage = fieldMessage(u"HoldingAmountMessage"_s, this);
     m_cost = new QLineEdit(this);
     m_cost->setObjectName(u"HoldingCost"_s);
     m_cost->setPlaceholderText(u"isteğe bağlı: 2.950,50"_s);
-    m_costMessage = fieldMessage(u"HoldingCostMessage"_s, this);
 
     auto *form = new QFormLayout;
     const auto addRow = [&](const QString &caption, QWidget *field, QLabel *message) {
@@ -66,22 +71,24 @@ HoldingEditor::HoldingEditor(const StoredHolding *stored, QWidget *parent)
         form->addRow(label, field);
         form->addRow(QString(), message);
     };
+    m_instrumentMessage = fieldMessage(u"HoldingInstrumentMessage"_s, this);
     addRow(u"&Enstrüman"_s, m_instrument, m_instrumentMessage);
+    m_amountMessage = fieldMessage(u"HoldingAmountMessage"_s, this);
     addRow(u"&Miktar"_s, m_amount, m_amountMessage);
-    addRow(u"Birim &maliyeti (TL)"_s, m_cost, m_costMessage);
+    m_costMessage = fieldMessage(u"HoldingCostMessage"_s, this);
+    addRow(u"&Birim maliyeti (TL)"_s, m_cost, m_costMessage);
+    return form;
+}
 
+QDialogButtonBox *HoldingEditor::buildButtons()
+{
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     m_save = buttons->button(QDialogButtonBox::Save);
     m_save->setText(u"Kaydet"_s);
     buttons->button(QDialogButtonBox::Cancel)->setText(u"Vazgeç"_s);
     connect(buttons, &QDialogButtonBox::accepted, this, &HoldingEditor::trySave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    if (stored)
-        fillFrom(*stored);
+    return buttons;
 }
 
 void HoldingEditor::fillFrom(const StoredHolding &stored)
@@ -129,13 +136,15 @@ void HoldingEditor::trySave()
                        + u"\". 2.950,50 ya da 2950.5 gibi, sıfırdan büyük bir tutar "
                          u"yazın ya da boş bırakın."_s);
     if (!symbolUsable)
-        return m_instrument->setFocus();
-    if (!amount)
-        return m_amount->setFocus();
-    if (hasCost && !cost)
-        return m_cost->setFocus();
-    m_holding = Holding {symbol.toStdString(), *amount, cost};
-    accept();
+        m_instrument->setFocus();
+    else if (!amount)
+        m_amount->setFocus();
+    else if (hasCost && !cost)
+        m_cost->setFocus();
+    else {
+        m_holding = Holding {symbol.toStdString(), *amount, cost};
+        accept();
+    }
 }
 
 } // namespace zelora

@@ -7,6 +7,8 @@
 #include <optional>
 
 class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,8 @@ public:
     const std::optional<Holding> &holding() const { return m_holding; }
 
 private:
+    QFormLayout *buildFields();
+    QDialogButtonBox *buildButtons();
     void fillFrom(const StoredHolding &stored);
     void trySave();
 

@@ -27,6 +27,14 @@ HoldingsPage::HoldingsPage(SettingsModel &settings, QWidget *parent)
     , m_settings(settings)
 {
     setObjectName(u"HoldingsPage"_s);
+    buildControls();
+    connectControls();
+    m_holdings = m_settings.holdings();
+    fillList(-1);
+}
+
+void HoldingsPage::buildControls()
+{
     auto *label = new QLabel(u"&Varlıklar"_s, this);
     m_list = new QListWidget(this);
     m_list->setObjectName(u"HoldingList"_s);
@@ -57,7 +65,10 @@ HoldingsPage::HoldingsPage(SettingsModel &settings, QWidget *parent)
     layout->addWidget(m_list);
     layout->addLayout(buttons);
     layout->addWidget(m_showTotal);
+}
 
+void HoldingsPage::connectControls()
+{
     connect(m_list, &QListWidget::itemSelectionChanged, this, &HoldingsPage::updateButtons);
     connect(m_list, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { openEditor(std::size_t(m_list->row(item))); });
@@ -69,8 +80,6 @@ HoldingsPage::HoldingsPage(SettingsModel &settings, QWidget *parent)
     connect(m_remove, &QPushButton::clicked, this, &HoldingsPage::removeSelected);
     connect(m_showTotal, &QCheckBox::toggled, &m_settings, &SettingsModel::setHoldingsShown);
     connect(&m_settings, &SettingsModel::changed, this, &HoldingsPage::settingsChanged);
-    m_holdings = m_settings.holdings();
-    fillList(-1);
 }
 
 // The names the list is kept under come back from the model, so that the next edit keeps every

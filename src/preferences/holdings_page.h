@@ -38,6 +38,8 @@ public:
     HoldingEditor *editor() const { return m_editor; }
 
 private:
+    void buildControls();
+    void connectControls();
     void storeHoldings();
     void fillList(int selected);
     void updateButtons();
