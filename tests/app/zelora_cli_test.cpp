@@ -4,6 +4,7 @@
 #include "tests/support/host_environment.h"
 #include "tests/support/process_run.h"
 #include "tests/support/scripted_server.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/src/app/zelora");
 const QString kThreeQuotesFixture = QStringLiteral("app/three_quotes.html");
 const QString kThreeQuotes = zelora::test::fixturePath(kThreeQuotesFixture);
 
@@ -35,14 +35,14 @@ ZeloraRun runZelora(const QStringList &arguments, const QProcessEnvironment &env
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The rows of a settings file of the machine's user must not change what is printed.
-    static const QTemporaryDir noSettings;
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), noSettings.path());
+    static const zelora::test::SettingsHome noSettings;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), noSettings.configHome());
     for (const QString &key : environment.keys())
         env.insert(key, environment.value(key));
     env.remove(QStringLiteral("DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const zelora::test::ProcessRun run
-        = zelora::test::runProcess(kZeloraBinary, arguments, env, input);
+        = zelora::test::runProcess(zelora::test::zeloraProgram(), arguments, env, input);
     return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
@@ -126,20 +126,13 @@ TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
 // The rows chosen in the settings file, no word on its alert rules, and the file left as it was.
 TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
 {
-    QTemporaryDir configHome;
-    ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
-    const QString file = configHome.filePath(QStringLiteral("Zelora/Zelora.cfg"));
+    const zelora::test::SettingsHome home;
     const QByteArray settings
         = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
           "  <board row1=\"GLDGR\" row3=\"XYZ\"/>\r\n"
           "  <alerts>\r\n    <a1 side=\"x\"/>\r\n  </alerts>\r\n</config>\r\n";
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(settings);
-    }
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    home.write(settings);
+    const QProcessEnvironment env = zelora::test::zeloraEnvironment({}, home);
     const QStringList rows = {
         QStringLiteral("EurBuyText\t145,68\t#FFEEEEEE\tAltın Alış"),
         QStringLiteral("UsdBuyText\t3,5120\t#FFEEEEEE\tDolar Alış"),
@@ -164,10 +157,8 @@ TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
     for (const QString &row : rows)
         EXPECT_TRUE(boardLines(once).contains(row)) << row.toStdString();
 
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(in.readAll(), settings);
-    EXPECT_EQ(QDir(configHome.filePath(QStringLiteral("Zelora"))).entryList(QDir::Files),
+    EXPECT_EQ(home.bytes(), settings);
+    EXPECT_EQ(QDir(home.directory()).entryList(QDir::Files),
               QStringList {QStringLiteral("Zelora.cfg")});
 }
 
@@ -232,28 +223,24 @@ TEST(ZeloraX11, SigtermClosesNormallyAndSavesThePosition)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display";
-    QTemporaryDir configHome;
+    const zelora::test::SettingsHome home;
     zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
     server.route("/altin/", {zelora::test::send(zelora::test::okReply("<html></html>"))});
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-    env = zelora::test::withHosts(env, server.hostPort());
-    process.setProcessEnvironment(env);
-    process.start(kZeloraBinary);
-    ASSERT_TRUE(process.waitForStarted());
+    const auto process
+        = zelora::test::startZelora(zelora::test::zeloraEnvironment(env, home, server.hostPort()),
+                                    zelora::test::ErrorOutput::Captured);
+    ASSERT_EQ(process->state(), QProcess::Running);
     // The first quote request comes a second after the window is up.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount("/altin/") > 0; }, 15000));
-    ::kill(pid_t(process.processId()), SIGTERM);
-    QSignalSpy finished(&process, &QProcess::finished);
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QSignalSpy finished(process.get(), &QProcess::finished);
     ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
-    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("<window top=\"-?\\d+\" left=\"-?\\d+\"/>"))
-                    .match(QString::fromUtf8(saved.readAll()))
+                    .match(QString::fromUtf8(home.bytes()))
                     .hasMatch());
 }
 

@@ -4,7 +4,7 @@
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/host_environment.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@ namespace {
 
 using namespace zelora::test;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 // Generous for a busy two-core machine; a healthy run takes a fraction of it.
 constexpr int kWaitMs = 20000;
@@ -32,7 +31,7 @@ class ZeloraAccessibility : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configHome.isValid());
+        ASSERT_TRUE(home.isValid());
         x = std::make_unique<XSession>(WindowManager::None);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         bus = std::make_unique<AtSpiSession>(x->environment());
@@ -40,26 +39,13 @@ protected:
         site.route(kQuotePath, pageReply(threeQuotesPage()));
     }
 
-    void TearDown() override
-    {
-        if (zelora && zelora->state() != QProcess::NotRunning) {
-            zelora->kill();
-            zelora->waitForFinished(kWaitMs);
-        }
-    }
-
     // Starts the widget and waits until its window is mapped and it is on the accessibility bus.
     void startZelora()
     {
-        QProcessEnvironment env = bus->environment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        env = zelora::test::withHosts(env, site.hostPort());
         x->moveMouse({1270, 1010}); // no hint window over the board
-        zelora = std::make_unique<QProcess>();
-        zelora->setProcessEnvironment(env);
-        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        zelora->start(kZeloraBinary);
-        ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
+        zelora = zelora::test::startZelora(
+            zeloraEnvironment(bus->environment(), home, site.hostPort()));
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
         app = bus->waitForApplication(QStringLiteral("Zelora"), kWaitMs);
@@ -111,15 +97,14 @@ protected:
 
     QString savedSettings() const
     {
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return QString::fromUtf8(home.bytes());
     }
 
-    QTemporaryDir configHome;
+    SettingsHome home;
     ScriptedServer site {counterReply()};
     std::unique_ptr<XSession> x;
     std::unique_ptr<AtSpiSession> bus;
-    std::unique_ptr<QProcess> zelora;
+    std::unique_ptr<ZeloraProcess> zelora;
     qulonglong window = 0;
     AtSpiObject app;
 };

@@ -3,8 +3,8 @@
 // private session bus logs; with no service, the line on stderr and the status line's hint.
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
-#include "tests/support/host_environment.h"
 #include "tests/support/notification_bus.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,6 @@ namespace {
 
 using namespace zelora::test;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 // Generous: each wait is for work that takes well under a second on an idle machine.
 constexpr int kWaitMs = 10000;
@@ -63,10 +62,8 @@ protected:
     {
         if (const QString missing = NotificationBus::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(configHome.isValid());
-        ASSERT_TRUE(QDir(configHome.path()).mkpath(QStringLiteral("Zelora")));
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kRules) == kRules.size());
+        ASSERT_TRUE(home.isValid());
+        home.write(kRules);
         x = std::make_unique<XSession>(WindowManager::None);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         bus = std::make_unique<NotificationBus>();
@@ -74,32 +71,22 @@ protected:
         x->moveMouse({1270, 1010}); // out of the way of the window and its hints
     }
 
-    void TearDown() override
-    {
-        if (zelora.state() != QProcess::NotRunning) {
-            zelora.kill();
-            zelora.waitForFinished(kWaitMs);
-        }
-    }
-
     // The widget on the test's bus, or with a session bus address where no bus listens.
     enum class SessionBus { Private, Missing };
     QProcessEnvironment environment(SessionBus sessionBus = SessionBus::Private) const
     {
-        QProcessEnvironment env = withHosts(x->environment(), site.hostPort());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        QProcessEnvironment env = zeloraEnvironment(x->environment(), home, site.hostPort());
         if (sessionBus == SessionBus::Private)
             return bus->environment(env);
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QStringLiteral("unix:path=") + configHome.filePath(QStringLiteral("no_bus")));
+                   QStringLiteral("unix:path=") + home.configHome() + QStringLiteral("/no_bus"));
         return env;
     }
 
     void startZelora(SessionBus sessionBus = SessionBus::Private)
     {
-        zelora.setProcessEnvironment(environment(sessionBus));
-        zelora.start(kZeloraBinary);
-        ASSERT_TRUE(zelora.waitForStarted(kWaitMs));
+        zelora = zelora::test::startZelora(environment(sessionBus), ErrorOutput::Captured);
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
     }
@@ -129,11 +116,11 @@ protected:
         return QTest::qWaitFor([&] { return bus->notifyCalls().size() >= count; }, kWaitMs);
     }
 
-    QTemporaryDir configHome;
+    SettingsHome home;
     std::unique_ptr<XSession> x;
     std::unique_ptr<NotificationBus> bus;
     ScriptedServer site {counterReply()};
-    QProcess zelora;
+    std::unique_ptr<ZeloraProcess> zelora;
     qulonglong window = 0;
 };
 
@@ -172,14 +159,14 @@ TEST_F(AlertsOnTheDesktop, OneNotificationPerCrossingAndAnotherAfterCrossingBack
     const QStringList calls = bus->notifyCalls();
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(expected[i].match(calls[i]).hasMatch()) << calls[i].toStdString();
-    EXPECT_EQ(zelora.state(), QProcess::Running);
+    EXPECT_EQ(zelora->state(), QProcess::Running);
 }
 
 TEST_F(AlertsOnTheDesktop, OnceSendsNoNotification)
 {
     ASSERT_EQ(bus->startNotificationService(), QString());
     site.route(kQuotePath, goldAt("2960"));
-    const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--once")}, environment());
+    const ToolRun run = runZelora({QStringLiteral("--once")}, environment());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(quotes(), 1);
@@ -201,13 +188,12 @@ TEST_F(AlertsOnTheDesktop, WithoutANotificationServiceStderrAndTheHintTellTheAle
         SCOPED_TRACE(sessionBus == SessionBus::Private ? "a bus without the service" : "no bus");
         site.route(kQuotePath, goldAt("2960"));
         const int before = quotes();
-        zelora.setProcessChannelMode(QProcess::SeparateChannels);
         ASSERT_NO_FATAL_FAILURE(startZelora(sessionBus));
         ASSERT_TRUE(QTest::qWaitFor([&] { return quotes() == before + 1; }, kWaitMs));
         QString err;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                err += QString::fromUtf8(zelora.readAllStandardError());
+                err += QString::fromUtf8(zelora->readAllStandardError());
                 return err.contains(QLatin1Char('\n'));
             },
             kWaitMs))
@@ -215,20 +201,20 @@ TEST_F(AlertsOnTheDesktop, WithoutANotificationServiceStderrAndTheHintTellTheAle
         EXPECT_TRUE(stderrLine.match(err.trimmed()).hasMatch()) << err.toStdString();
 
         const std::optional<QRect> status
-            = x->hintOver(window, zelora.processId(), statusLine, kWaitMs);
+            = x->hintOver(window, zelora->processId(), statusLine, kWaitMs);
         const std::optional<QRect> price
-            = x->hintOver(window, zelora.processId(), euroBuy, kWaitMs);
+            = x->hintOver(window, zelora->processId(), euroBuy, kWaitMs);
         ASSERT_TRUE(status && price) << "no hint over the status line or the price";
         EXPECT_GT(status->height(), price->height() + 5)
             << "status hint " << status->height() << " px high, price hint " << price->height();
 
         // Still running, and with one line on stderr for the one alert.
         QTest::qWait(kQuietMs);
-        err += QString::fromUtf8(zelora.readAllStandardError());
+        err += QString::fromUtf8(zelora->readAllStandardError());
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
-        EXPECT_EQ(zelora.state(), QProcess::Running);
-        zelora.kill();
-        zelora.waitForFinished(kWaitMs);
+        EXPECT_EQ(zelora->state(), QProcess::Running);
+        zelora->kill();
+        zelora->waitForFinished(kWaitMs);
     }
 }
 

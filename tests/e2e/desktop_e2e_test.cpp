@@ -3,7 +3,7 @@
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/host_environment.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 constexpr int kWaitMs = 10000;
 constexpr QSize kWindowSize {256, 180};
@@ -48,7 +47,7 @@ class ZeloraOnTheDesktop : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configHome.isValid());
+        ASSERT_TRUE(home.isValid());
         x = std::make_unique<XSession>(WindowManager::None, Desktop::White);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         site.route(zelora::test::kQuotePath,
@@ -58,31 +57,23 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess *process : {zelora.get(), compositor.get()}) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(kWaitMs);
-            }
+        if (compositor && compositor->state() != QProcess::NotRunning) {
+            compositor->kill();
+            compositor->waitForFinished(kWaitMs);
         }
     }
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = x->environment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        env = zelora::test::withHosts(env, site.hostPort());
-        return env;
+        return zelora::test::zeloraEnvironment(x->environment(), home, site.hostPort());
     }
 
     // Starts the widget and waits until its panel is painted.
     void startZelora()
     {
         x->moveMouse({1270, 1010});
-        zelora = std::make_unique<QProcess>();
-        zelora->setProcessEnvironment(environment());
-        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        zelora->start(kZeloraBinary);
-        ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
+        zelora = zelora::test::startZelora(environment());
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
         ASSERT_TRUE(waitForScreen([&](const QImage &screen) {
@@ -126,24 +117,13 @@ protected:
         return true;
     }
 
-    QByteArray savedBytes() const
-    {
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
+    QByteArray savedBytes() const { return home.exists() ? home.bytes() : QByteArray("<none>"); }
+    void seed(const QByteArray &bytes) { home.write(bytes); }
 
-    void seed(const QByteArray &bytes)
-    {
-        ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir configHome;
+    zelora::test::SettingsHome home;
     zelora::test::ScriptedServer site {zelora::test::counterReply()};
     std::unique_ptr<XSession> x;
-    std::unique_ptr<QProcess> zelora;
+    std::unique_ptr<zelora::test::ZeloraProcess> zelora;
     std::unique_ptr<QProcess> compositor;
     qulonglong window = 0;
     QImage lastScreen;

@@ -4,7 +4,7 @@
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/host_environment.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,12 +17,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using namespace zelora::test;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 // Generous: each wait is for work that takes well under a second on an idle machine.
 constexpr int kWaitMs = 10000;
@@ -70,7 +70,8 @@ protected:
         if (bus)
             QDBusConnection::disconnectFromBus(bus->name());
         // The widget first, so it never sees its bus go away under it.
-        for (QProcess *process : {zelora.get(), logind.get(), network.get(), daemon.get()}) {
+        for (QProcess *process : {static_cast<QProcess *>(zelora.get()), logind.get(), network.get(),
+                                  daemon.get()}) {
             if (process && process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished(kWaitMs);
@@ -149,19 +150,16 @@ protected:
     void startZelora(SystemBus systemBus = SystemBus::Private)
     {
         // Out of the way of the window; once is enough (a move to where it is waits for ever).
-        if (starts == 0)
+        if (settingsHomes.empty())
             x->moveMouse({1270, 1010});
-        QProcessEnvironment env = withHosts(x->environment(), site.hostPort());
         // A home of its own for each start: a killed widget leaves its claim to the last one.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                   home.filePath(QStringLiteral("config-%1").arg(++starts)));
+        settingsHomes.push_back(std::make_unique<SettingsHome>());
+        QProcessEnvironment env
+            = zeloraEnvironment(x->environment(), *settingsHomes.back(), site.hostPort());
         if (systemBus == SystemBus::Private)
             env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        zelora = std::make_unique<QProcess>();
-        zelora->setProcessEnvironment(env);
-        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        zelora->start(kZeloraBinary);
-        ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
+        zelora = zelora::test::startZelora(env);
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
     }
@@ -210,10 +208,10 @@ protected:
     std::unique_ptr<QDBusConnection> bus;
     std::unique_ptr<QProcess> logind;
     std::unique_ptr<QProcess> network;
-    std::unique_ptr<QProcess> zelora;
+    std::vector<std::unique_ptr<SettingsHome>> settingsHomes;
+    std::unique_ptr<ZeloraProcess> zelora;
     ScriptedServer site {counterReply()};
     qulonglong window = 0;
-    int starts = 0;
 };
 
 TEST_F(DesktopSignals, WakingUpRefreshesThreeSecondsLaterOnce)

@@ -2,7 +2,7 @@
 // promptly with the position saved, and a snapshot keeps to its deadline. And the status line's
 // hint, which tells why an update failed, shows over the status line.
 #include "tests/e2e/x_session.h"
-#include "tests/support/host_environment.h"
+#include "tests/support/zelora_launch.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/stalled_listener.h"
 
@@ -21,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 constexpr int kWaitMs = 10000;
 
 // The rule is one second. A shared two-core machine that is busy may stall the widget for a
@@ -89,37 +88,31 @@ class ZeloraAgainstHostileSites : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configHome.isValid());
+        ASSERT_TRUE(home.isValid());
         x = std::make_unique<XSession>(WindowManager::None);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
     }
 
     QProcessEnvironment environment(const QString &host) const
     {
-        QProcessEnvironment env = x->environment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        env = zelora::test::withHosts(env, host);
-        return env;
+        return zelora::test::zeloraEnvironment(x->environment(), home, host);
     }
 
     // Starts the widget and waits for its window.
-    void startZelora(QProcess &zelora, const QString &host)
+    void startZelora(std::unique_ptr<zelora::test::ZeloraProcess> &zelora, const QString &host)
     {
-        zelora.setProcessEnvironment(environment(host));
-        zelora.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        zelora.start(kZeloraBinary);
-        ASSERT_TRUE(zelora.waitForStarted(kWaitMs));
+        zelora = zelora::test::startZelora(environment(host));
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
     }
 
     QString savedSettings() const
     {
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return QString::fromUtf8(home.bytes());
     }
 
-    QTemporaryDir configHome;
+    zelora::test::SettingsHome home;
     std::unique_ptr<XSession> x;
     qulonglong window = 0;
 };
@@ -142,29 +135,29 @@ TEST_F(ZeloraAgainstHostileSites, ClosingAndSnapshotsKeepTheirTimeWhateverTheSit
     for (const Case &c : cases) {
         SCOPED_TRACE(c.site);
         HostileSite site(c.behaviour);
-        QFile::remove(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+        QFile::remove(home.file());
 
-        QProcess zelora;
+        std::unique_ptr<zelora::test::ZeloraProcess> zelora;
         ASSERT_NO_FATAL_FAILURE(startZelora(zelora, site.hostPort()));
         site.waitUntilRequestsRun();
         QElapsedTimer clock;
         clock.start();
-        ::kill(pid_t(zelora.processId()), c.closingSignal);
-        ASSERT_TRUE(zelora.waitForFinished(60000)) << "the widget did not end";
+        ::kill(pid_t(zelora->processId()), c.closingSignal);
+        ASSERT_TRUE(zelora->waitForFinished(60000)) << "the widget did not end";
         const qint64 closeMs = clock.elapsed();
-        EXPECT_EQ(zelora.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(zelora.exitCode(), 0);
+        EXPECT_EQ(zelora->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(zelora->exitCode(), 0);
         EXPECT_LT(closeMs, kEndBoundMs);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("<window top=\"-?\\d+\" left=\"-?\\d+\"/>"))
                         .match(savedSettings())
                         .hasMatch())
             << "position not saved: " << savedSettings().toStdString();
 
-        const QString snapshot = configHome.filePath(QStringLiteral("snapshot.png"));
+        const QString snapshot = home.configHome() + QStringLiteral("/snapshot.png");
         QFile::remove(snapshot);
         clock.restart();
-        const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--snapshot"), snapshot},
-                                    environment(site.hostPort()), 60000);
+        const ToolRun run = zelora::test::runZelora({QStringLiteral("--snapshot"), snapshot},
+                                                    environment(site.hostPort()), 60s);
         const qint64 snapshotMs = clock.elapsed();
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0) << run.err.data();
@@ -181,7 +174,7 @@ TEST_F(ZeloraAgainstHostileSites, ClosingAndSnapshotsKeepTheirTimeWhateverTheSit
 TEST_F(ZeloraAgainstHostileSites, StatusLineHintTellsOfTheFailureOnTwoLines)
 {
     zelora::test::ScriptedServer site({zelora::test::send(zelora::test::notFoundReply())});
-    QProcess zelora;
+    std::unique_ptr<zelora::test::ZeloraProcess> zelora;
     ASSERT_NO_FATAL_FAILURE(startZelora(zelora, site.hostPort()));
     const QPoint statusLine(148, 160);
     const QPoint euroBuy(96, 63);
@@ -190,18 +183,18 @@ TEST_F(ZeloraAgainstHostileSites, StatusLineHintTellsOfTheFailureOnTwoLines)
     std::optional<QRect> status;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            status = x->hintOver(window, zelora.processId(), statusLine, 2000);
+            status = x->hintOver(window, zelora->processId(), statusLine, 2000);
             return status.has_value();
         },
         3 * kWaitMs))
         << "no hint over the status line";
-    const std::optional<QRect> price = x->hintOver(window, zelora.processId(), euroBuy, kWaitMs);
+    const std::optional<QRect> price = x->hintOver(window, zelora->processId(), euroBuy, kWaitMs);
     ASSERT_TRUE(price) << "no hint over the euro buy price";
     EXPECT_GT(status->height(), price->height() + 5)
         << "status hint " << status->height() << " px high, price hint " << price->height();
 
-    zelora.terminate();
-    EXPECT_TRUE(zelora.waitForFinished(kWaitMs));
+    zelora->terminate();
+    EXPECT_TRUE(zelora->waitForFinished(kWaitMs));
 }
 
 // --once against a site that trickles its answer for ever (a byte every two seconds, never silent
@@ -211,14 +204,13 @@ TEST(ZeloraOnceAgainstATricklingSite, EndsAtTheBoundOfAWholeAnswer)
 {
     constexpr qint64 kWholeAnswerMs = 45000;
     HostileSite site(Behaviour::Trickling);
-    QTemporaryDir configHome;
-    ASSERT_TRUE(configHome.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-    env = zelora::test::withHosts(env, site.hostPort());
+    zelora::test::SettingsHome home;
+    ASSERT_TRUE(home.isValid());
+    const QProcessEnvironment env = zelora::test::zeloraEnvironment(
+        QProcessEnvironment::systemEnvironment(), home, site.hostPort());
     QElapsedTimer clock;
     clock.start();
-    const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--once")}, env, 120000);
+    const ToolRun run = zelora::test::runZelora({QStringLiteral("--once")}, env, 120s);
     const qint64 elapsedMs = clock.elapsed();
     ASSERT_TRUE(run.finished) << "--once did not end";
     EXPECT_EQ(run.exitCode, 1) << run.out.data() << run.err.data();

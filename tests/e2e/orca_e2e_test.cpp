@@ -6,6 +6,7 @@
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/screen_reader.h"
 #include "tests/e2e/x_session.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,7 +19,6 @@ namespace {
 
 using namespace zelora::test;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 QByteArray threeQuotesPage()
 {
@@ -34,7 +34,7 @@ protected:
         const QString missing = missingSpeech();
         if (!missing.isEmpty())
             GTEST_SKIP() << "no screen reader to listen with: " << missing.toStdString();
-        ASSERT_TRUE(configHome.isValid());
+        ASSERT_TRUE(home.isValid());
         x = std::make_unique<XSession>(WindowManager::Openbox);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         bus = std::make_unique<AtSpiSession>(x->environment());
@@ -46,10 +46,6 @@ protected:
 
     void TearDown() override
     {
-        if (zelora && zelora->state() != QProcess::NotRunning) {
-            zelora->kill();
-            zelora->waitForFinished(kSpeechWaitMs);
-        }
         if (orca && orca->startError().isEmpty() && HasFailure())
             std::cerr << "Orca said:\n" << orca->spokenLines().join(u'\n').toStdString() << '\n';
     }
@@ -57,16 +53,10 @@ protected:
     // Starts the widget; its window takes the focus as it opens, and its first update is heard.
     void startZelora()
     {
-        QProcessEnvironment env = bus->environment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        for (const char *host : {"ZELORA_QUOTE_HOST", "ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), site.hostPort());
         x->moveMouse({1270, 1010}); // no hint window over the board
-        zelora = std::make_unique<QProcess>();
-        zelora->setProcessEnvironment(env);
-        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        zelora->start(kZeloraBinary);
-        ASSERT_TRUE(zelora->waitForStarted(kSpeechWaitMs));
+        zelora = zelora::test::startZelora(
+            zeloraEnvironment(bus->environment(), home, site.hostPort()));
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kSpeechWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
         ASSERT_TRUE(heard(QStringLiteral("notification Son Güncelleme "), 0))
@@ -100,12 +90,12 @@ protected:
         return spoken;
     }
 
-    QTemporaryDir configHome;
+    SettingsHome home;
     ScriptedServer site {counterReply()};
     std::unique_ptr<XSession> x;
     std::unique_ptr<AtSpiSession> bus;
     std::unique_ptr<ScreenReader> orca;
-    std::unique_ptr<QProcess> zelora;
+    std::unique_ptr<ZeloraProcess> zelora;
     qulonglong window = 0;
 };
 

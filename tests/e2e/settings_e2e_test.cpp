@@ -4,8 +4,8 @@
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/host_environment.h"
 #include "tests/support/process_run.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QFile>
 #include <QImage>
@@ -18,7 +18,6 @@ namespace {
 
 using namespace zelora::test;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 // Generous for a busy two-core machine; a healthy run takes a fraction of it.
 constexpr int kWaitMs = 20000;
@@ -28,7 +27,7 @@ class ZeloraSettingsWindow : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configHome.isValid());
+        ASSERT_TRUE(home.isValid());
         x = std::make_unique<XSession>(WindowManager::Openbox);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         bus = std::make_unique<AtSpiSession>(x->environment());
@@ -38,30 +37,18 @@ protected:
         ownSource.route(kQuotePath, pageReply(page));
     }
 
-    void TearDown() override
-    {
-        if (zelora && zelora->state() != QProcess::NotRunning) {
-            zelora->kill();
-            zelora->waitForFinished(kWaitMs);
-        }
-    }
-
     // The quote host comes from the build or the file: the environment names only the others.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = withHosts(bus->environment(), site.hostPort());
+        QProcessEnvironment env = zeloraEnvironment(bus->environment(), home, site.hostPort());
         env.remove(QStringLiteral("ZELORA_QUOTE_HOST"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
         return env;
     }
 
     void startZelora()
     {
-        zelora = std::make_unique<QProcess>();
-        zelora->setProcessEnvironment(environment());
-        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        zelora->start(kZeloraBinary);
-        ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
+        zelora = zelora::test::startZelora(environment());
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         window = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kWaitMs);
         ASSERT_NE(window, 0ull) << "no window named Zelora appeared";
         app = bus->waitForApplication(QStringLiteral("Zelora"), kWaitMs);
@@ -99,16 +86,15 @@ protected:
 
     QByteArray settingsFile() const
     {
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        return home.exists() ? home.bytes() : QByteArray("<none>");
     }
 
-    QTemporaryDir configHome;
+    SettingsHome home;
     ScriptedServer site {counterReply()};
     ScriptedServer ownSource {counterReply()};
     std::unique_ptr<XSession> x;
     std::unique_ptr<AtSpiSession> bus;
-    std::unique_ptr<QProcess> zelora;
+    std::unique_ptr<ZeloraProcess> zelora;
     qulonglong window = 0;
     AtSpiObject app;
 };
@@ -131,12 +117,12 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
         waitFor(QStringLiteral("slider"), QStringLiteral("Arka plan opaklığı")), 60));
 
     const QString autostart
-        = configHome.filePath(QStringLiteral("autostart/org.zelora.Zelora.desktop"));
+        = home.configHome() + QStringLiteral("/autostart/org.zelora.Zelora.desktop");
     press(waitFor(QStringLiteral("check box"), QStringLiteral("Oturum açılınca başlat")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(autostart); }, kWaitMs));
     QFile entry(autostart);
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains("\nExec=\"" + kZeloraBinary.toUtf8() + "\"\n"));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=\"" + zeloraProgram().toUtf8() + "\"\n"));
 
     const QString source = QStringLiteral("http://") + ownSource.hostPort();
     EXPECT_TRUE(bus->setTextContents(
@@ -182,9 +168,8 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
     QProcessEnvironment offscreen = environment();
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QByteArray before = settingsFile();
-    const QString picture = configHome.filePath(QStringLiteral("snapshot.png"));
-    const ProcessRun snapshot
-        = runProcess(kZeloraBinary, {QStringLiteral("--snapshot"), picture}, offscreen);
+    const QString picture = home.configHome() + QStringLiteral("/snapshot.png");
+    const ProcessRun snapshot = runZelora({QStringLiteral("--snapshot"), picture}, offscreen);
     ASSERT_EQ(snapshot.exitCode, 0) << snapshot.err.toStdString();
     EXPECT_EQ(settingsFile(), before) << "--snapshot never writes the settings";
     EXPECT_EQ(ownSource.requestCount(kQuotePath), beforeRestart + 2) << "--snapshot reads the source";

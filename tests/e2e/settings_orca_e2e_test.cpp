@@ -6,6 +6,7 @@
 #include "tests/e2e/screen_reader.h"
 #include "tests/e2e/x_session.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@ namespace {
 
 using namespace zelora::test;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 // Two rules that the page served does not fire: the gram's sell price at or above 2.950,50, and
 // the euro's buy price at or below 1,50; and two holdings.
@@ -46,12 +46,8 @@ protected:
         const QString missing = missingSpeech();
         if (!missing.isEmpty())
             GTEST_SKIP() << "no screen reader to listen with: " << missing.toStdString();
-        ASSERT_TRUE(configHome.isValid());
-        ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(settingsFile(source()));
-        file.close();
+        ASSERT_TRUE(home.isValid());
+        home.write(settingsFile(source()));
         x = std::make_unique<XSession>(WindowManager::Openbox);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         bus = std::make_unique<AtSpiSession>(x->environment());
@@ -63,10 +59,6 @@ protected:
 
     void TearDown() override
     {
-        if (zelora && zelora->state() != QProcess::NotRunning) {
-            zelora->kill();
-            zelora->waitForFinished(kSpeechWaitMs);
-        }
         if (orca && orca->startError().isEmpty() && HasFailure())
             std::cerr << "Orca said:\n" << orca->spokenLines().join(u'\n').toStdString() << '\n';
     }
@@ -77,17 +69,11 @@ protected:
     // Starts the widget with the quote host from the file; its first update is heard.
     void startZelora()
     {
-        QProcessEnvironment env = bus->environment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        for (const char *host : {"ZELORA_COUNTER_HOST", "ZELORA_SITE_HOST"})
-            env.insert(QString::fromLatin1(host), site.hostPort());
+        QProcessEnvironment env = zeloraEnvironment(bus->environment(), home, site.hostPort());
         env.remove(QStringLiteral("ZELORA_QUOTE_HOST"));
         x->moveMouse({1270, 1010}); // no hint window over the board
-        zelora = std::make_unique<QProcess>();
-        zelora->setProcessEnvironment(env);
-        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        zelora->start(kZeloraBinary);
-        ASSERT_TRUE(zelora->waitForStarted(kSpeechWaitMs));
+        zelora = zelora::test::startZelora(env);
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         ASSERT_NE(x->waitForVisibleWindowNamed(QStringLiteral("^Zelora$"), kSpeechWaitMs), 0ull)
             << "no window named Zelora appeared";
         ASSERT_TRUE(orca->waitForSpoken(QStringLiteral("notification Son Güncelleme "), 0))
@@ -115,12 +101,12 @@ protected:
         press(QStringLiteral("Return"), {QStringLiteral("Genel"), QStringLiteral("page tab")});
     }
 
-    QTemporaryDir configHome;
+    SettingsHome home;
     ScriptedServer site {counterReply()};
     std::unique_ptr<XSession> x;
     std::unique_ptr<AtSpiSession> bus;
     std::unique_ptr<ScreenReader> orca;
-    std::unique_ptr<QProcess> zelora;
+    std::unique_ptr<ZeloraProcess> zelora;
 };
 
 // Each step: the keys, and the words one line that Orca says after them must hold.

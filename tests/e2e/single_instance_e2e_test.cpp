@@ -3,7 +3,7 @@
 // and widgets of different settings directories, or the window-less tools, never meet.
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
-#include "tests/support/host_environment.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 // Generous for a widget starting on a busy two-core machine; a second start that hands over takes
 // a small fraction of it.
@@ -28,39 +27,23 @@ class SingleZelora : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configHome.isValid());
+        ASSERT_TRUE(home.isValid());
         x = std::make_unique<XSession>(WindowManager::Openbox);
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         site.route(zelora::test::kQuotePath, zelora::test::pageReply("<html></html>"));
     }
 
-    void TearDown() override
+    QProcessEnvironment environment(const zelora::test::SettingsHome &settings) const
     {
-        for (const auto &process : widgets) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(kWaitMs);
-            }
-        }
-    }
-
-    QProcessEnvironment environment(const QTemporaryDir &config) const
-    {
-        QProcessEnvironment env = x->environment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env = zelora::test::withHosts(env, site.hostPort());
-        return env;
+        return zelora::test::zeloraEnvironment(x->environment(), settings, site.hostPort());
     }
 
     // Starts the widget and returns its window once it is mapped; 0 if none appeared.
     qulonglong startWidget(const QProcessEnvironment &env)
     {
-        widgets.push_back(std::make_unique<QProcess>());
+        widgets.push_back(zelora::test::startZelora(env));
         QProcess &process = *widgets.back();
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(kZeloraBinary);
-        if (!process.waitForStarted(kWaitMs))
+        if (process.state() != QProcess::Running)
             return 0;
         qulonglong window = 0;
         const bool ended = QTest::qWaitFor(
@@ -74,10 +57,10 @@ protected:
     }
 
     // Every file and directory under the settings home, to see that nothing was written.
-    QStringList filesUnder(const QTemporaryDir &config) const
+    QStringList filesUnder(const zelora::test::SettingsHome &settings) const
     {
         QStringList files;
-        QDirIterator it(config.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator it(settings.configHome(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             files.append(it.next());
@@ -90,15 +73,15 @@ protected:
         return x->visibleWindowsNamed(QStringLiteral("^Zelora$"));
     }
 
-    QTemporaryDir configHome;
+    zelora::test::SettingsHome home;
     zelora::test::ScriptedServer site {zelora::test::counterReply()};
     std::unique_ptr<XSession> x;
-    std::vector<std::unique_ptr<QProcess>> widgets;
+    std::vector<std::unique_ptr<zelora::test::ZeloraProcess>> widgets;
 };
 
 TEST_F(SingleZelora, SecondStartShowsTheMinimizedWidgetAgainAndLeaves)
 {
-    const QProcessEnvironment env = environment(configHome);
+    const QProcessEnvironment env = environment(home);
     const qulonglong window = startWidget(env);
     ASSERT_NE(window, 0u) << "the first widget showed no window";
     // Its first refresh (a counter and a quote request) comes a second after start; the next is a
@@ -112,9 +95,9 @@ TEST_F(SingleZelora, SecondStartShowsTheMinimizedWidgetAgainAndLeaves)
         QTest::qWaitFor([&] { return x->windowState(window) == QLatin1String("Iconic"); }, kWaitMs))
         << "state " << x->windowState(window).toStdString();
     ASSERT_TRUE(zeloraWindows().isEmpty());
-    const QStringList filesBefore = filesUnder(configHome);
+    const QStringList filesBefore = filesUnder(home);
 
-    const ToolRun second = runTool(kZeloraBinary, {}, env, kWaitMs);
+    const ToolRun second = zelora::test::runZelora({}, env, std::chrono::milliseconds(kWaitMs));
     ASSERT_TRUE(second.finished) << "the second start kept running";
     EXPECT_EQ(second.exitCode, 0) << second.err.data();
     EXPECT_EQ(second.out, QByteArray());
@@ -125,12 +108,12 @@ TEST_F(SingleZelora, SecondStartShowsTheMinimizedWidgetAgainAndLeaves)
     EXPECT_EQ(zeloraWindows(), QList<qulonglong> {window});
     EXPECT_EQ(widgets.front()->state(), QProcess::Running);
     EXPECT_EQ(int(site.requestLog().size()), requestsBefore);
-    EXPECT_EQ(filesUnder(configHome), filesBefore);
+    EXPECT_EQ(filesUnder(home), filesBefore);
 }
 
 TEST_F(SingleZelora, KilledWidgetDoesNotBlockTheNextStart)
 {
-    const QProcessEnvironment env = environment(configHome);
+    const QProcessEnvironment env = environment(home);
     ASSERT_NE(startWidget(env), 0u);
     QProcess &killed = *widgets.front();
     ::kill(pid_t(killed.processId()), SIGKILL);
@@ -139,7 +122,7 @@ TEST_F(SingleZelora, KilledWidgetDoesNotBlockTheNextStart)
     const qulonglong window = startWidget(env);
     ASSERT_NE(window, 0u) << "no widget started after the first was killed";
     // The new widget answers in turn: a third start hands over to it.
-    const ToolRun third = runTool(kZeloraBinary, {}, env, kWaitMs);
+    const ToolRun third = zelora::test::runZelora({}, env, std::chrono::milliseconds(kWaitMs));
     ASSERT_TRUE(third.finished);
     EXPECT_EQ(third.exitCode, 0) << third.err.data();
     EXPECT_EQ(zeloraWindows(), QList<qulonglong> {window});
@@ -148,9 +131,9 @@ TEST_F(SingleZelora, KilledWidgetDoesNotBlockTheNextStart)
 
 TEST_F(SingleZelora, TwoSettingsDirectoriesGiveTwoWidgets)
 {
-    QTemporaryDir otherHome;
+    zelora::test::SettingsHome otherHome;
     ASSERT_TRUE(otherHome.isValid());
-    const qulonglong first = startWidget(environment(configHome));
+    const qulonglong first = startWidget(environment(home));
     const qulonglong second = startWidget(environment(otherHome));
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u) << "the widget of the second directory showed no window";
@@ -163,16 +146,16 @@ TEST_F(SingleZelora, TwoSettingsDirectoriesGiveTwoWidgets)
 // The window-less modes and the snapshot are tools: they run beside the widget as without it.
 TEST_F(SingleZelora, ToolsRunBesideTheWidget)
 {
-    const QProcessEnvironment env = environment(configHome);
+    const QProcessEnvironment env = environment(home);
     ASSERT_NE(startWidget(env), 0u);
 
-    const ToolRun once = runTool(kZeloraBinary, {QStringLiteral("--once")}, env, kWaitMs);
+    const ToolRun once = zelora::test::runZelora({QStringLiteral("--once")}, env, std::chrono::milliseconds(kWaitMs));
     EXPECT_TRUE(once.out.contains("StatusText\t")) << once.out.data() << once.err.data();
 
     QTemporaryDir pictures;
     const QString picture = pictures.filePath(QStringLiteral("board.png"));
     const ToolRun snapshot
-        = runTool(kZeloraBinary, {QStringLiteral("--snapshot"), picture}, env, kWaitMs);
+        = zelora::test::runZelora({QStringLiteral("--snapshot"), picture}, env, std::chrono::milliseconds(kWaitMs));
     EXPECT_EQ(snapshot.exitCode, 0) << snapshot.err.data();
     EXPECT_FALSE(QImage(picture).isNull());
 

@@ -2,7 +2,7 @@
 // SIGTERM ends it cleanly without touching the saved position, which only X11 sessions can know.
 #include "tests/e2e/quote_site.h"
 #include "tests/e2e/x_session.h"
-#include "tests/support/host_environment.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 
 constexpr int kWaitMs = 15000;
 
@@ -119,24 +118,15 @@ TEST(ZeloraOnWayland, ShowsThePanelAndEndsOnSigtermWithTheSavedPositionUntouched
     Weston weston;
     ASSERT_TRUE(weston.startError().isEmpty()) << weston.startError().toStdString();
 
-    QTemporaryDir configHome;
+    zelora::test::SettingsHome home;
     const QByteArray saved = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
                              "  <window top=\"50\" left=\"70\"/>\r\n</config>\r\n";
-    ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
-    QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(saved);
-    file.close();
+    home.write(saved);
 
     zelora::test::ScriptedServer site {zelora::test::counterReply()};
-    QProcessEnvironment env = weston.clientEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-    env = zelora::test::withHosts(env, site.hostPort());
-    QProcess zelora;
-    zelora.setProcessEnvironment(env);
-    zelora.setProcessChannelMode(QProcess::ForwardedChannels);
-    zelora.start(kZeloraBinary);
-    ASSERT_TRUE(zelora.waitForStarted(kWaitMs));
+    const auto widget = zelora::test::startZelora(
+        zelora::test::zeloraEnvironment(weston.clientEnvironment(), home, site.hostPort()));
+    ASSERT_EQ(widget->state(), QProcess::Running);
 
     QImage screen;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -146,14 +136,13 @@ TEST(ZeloraOnWayland, ShowsThePanelAndEndsOnSigtermWithTheSavedPositionUntouched
         },
         kWaitMs))
         << "no panel on weston's output";
-    EXPECT_EQ(zelora.state(), QProcess::Running);
+    EXPECT_EQ(widget->state(), QProcess::Running);
 
-    zelora.terminate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zelora.state() == QProcess::NotRunning; }, kWaitMs));
-    EXPECT_EQ(zelora.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(zelora.exitCode(), 0);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), saved);
+    widget->terminate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(widget->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(widget->exitCode(), 0);
+    EXPECT_EQ(home.bytes(), saved);
 }
 
 } // namespace

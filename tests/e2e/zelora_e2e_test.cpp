@@ -5,6 +5,7 @@
 #include "tests/e2e/x_session.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/host_environment.h"
+#include "tests/support/zelora_launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,6 @@ namespace {
 
 using namespace zelora::test;
 
-const QString kZeloraBinary = QStringLiteral(E2E_ZELORA);
 const QString kDemoFeedBinary = QStringLiteral(E2E_DEMO_FEED);
 
 constexpr int kWaitMs = 10000;
@@ -145,7 +145,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(configHome.isValid());
+        ASSERT_TRUE(home.isValid());
         x = std::make_unique<XSession>(windowManager());
         ASSERT_TRUE(x->startError().isEmpty()) << x->startError().toStdString();
         serveQuotes(pageReply(pageA()));
@@ -167,33 +167,23 @@ protected:
             if (x->grab().save(file))
                 std::fprintf(stderr, "screen at failure: %s\n", qPrintable(file));
         }
-        if (zelora && zelora->state() != QProcess::NotRunning) {
-            zelora->kill();
-            zelora->waitForFinished(kWaitMs);
-        }
     }
 
-    QProcessEnvironment zeloraEnvironment() const
+    QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = x->environment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        env = zelora::test::withHosts(env, site.hostPort());
-        return env;
+        return zeloraEnvironment(x->environment(), home, site.hostPort());
     }
 
     // Starts the widget and waits until its window shows the initial board. The first quote
     // reply waits until that picture is taken: on a busy machine the first refresh, a second after
     // the window shows, could otherwise replace the initial board before any picture of it.
-    void startZelora(const QProcessEnvironment &env, const QString &program = kZeloraBinary)
+    void startZelora(const QProcessEnvironment &env, const QString &program = {})
     {
         parkPointer();
         site.route(kQuotePath, heldFirst(quoteReply));
-        zelora = std::make_unique<QProcess>();
-        zelora->setProcessEnvironment(env);
-        zelora->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         startedMs = monotonicMs();
-        zelora->start(program);
-        ASSERT_TRUE(zelora->waitForStarted(kWaitMs));
+        zelora = zelora::test::startZelora(env, ErrorOutput::Forwarded, {}, program);
+        ASSERT_EQ(zelora->state(), QProcess::Running);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const qint64 askedMs = monotonicMs();
@@ -216,7 +206,7 @@ protected:
         site.releaseHeld();
     }
 
-    void startZelora() { startZelora(zeloraEnvironment()); }
+    void startZelora() { startZelora(environment()); }
 
     QRect windowRect() const { return x->geometry(window).value_or(QRect()); }
 
@@ -310,15 +300,14 @@ protected:
 
     QString savedSettings() const
     {
-        QFile file(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return QString::fromUtf8(home.bytes());
     }
 
-    QTemporaryDir configHome;
+    SettingsHome home;
     ScriptedServer site {counterReply()};
     Reply quoteReply;
     std::unique_ptr<XSession> x;
-    std::unique_ptr<QProcess> zelora;
+    std::unique_ptr<ZeloraProcess> zelora;
     qulonglong window = 0;
     qint64 startedMs = 0;
     qint64 shownMs = 0;
@@ -416,7 +405,7 @@ TEST_F(ZeloraDesktop, ShowsThePricesOfTheDemoFeed)
         },
         kWaitMs));
 
-    QProcessEnvironment env = zeloraEnvironment();
+    QProcessEnvironment env = environment();
     env = zelora::test::withHosts(env, host);
     ASSERT_NO_FATAL_FAILURE(startZelora(env));
     const QImage &initial = initialBoard;
@@ -426,7 +415,7 @@ TEST_F(ZeloraDesktop, ShowsThePricesOfTheDemoFeed)
     EXPECT_NE(lastBoard.copy(kStatusLine), initial.copy(kStatusLine));
 
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const ToolRun once = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
+    const ToolRun once = runZelora({QStringLiteral("--once")}, env);
     EXPECT_EQ(once.exitCode, 0) << once.out.data();
     EXPECT_TRUE(once.out.contains("StatusText\tSon Güncelleme ")) << once.out.data();
     demoFeed.kill();
@@ -585,7 +574,7 @@ TEST(ZeloraOnce, ReportsEachFailureWithItsStatusAndExitCode)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("DISPLAY"));
         env = zelora::test::withHosts(env, site.hostPort());
-        const ToolRun run = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
+        const ToolRun run = runZelora({QStringLiteral("--once")}, env);
         EXPECT_EQ(run.exitCode, c.exitCode);
         const qsizetype status = run.out.indexOf("StatusText\t");
         ASSERT_GE(status, 0) << run.out.data();
@@ -605,7 +594,7 @@ TEST(ZeloraOnce, EndsCleanlyWhileTheCounterWorkerIsStillFinishing)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env = zelora::test::withHosts(env, site.hostPort());
     for (int run = 1; run <= 25; ++run) {
-        const ToolRun once = runTool(kZeloraBinary, {QStringLiteral("--once")}, env);
+        const ToolRun once = runZelora({QStringLiteral("--once")}, env);
         ASSERT_EQ(once.exitCode, 1) << "run " << run << " ended abnormally";
     }
 }
@@ -662,15 +651,11 @@ TEST_F(ZeloraDesktop, TerminationSignalWhileTheAboutWindowIsOpenSavesAndExits)
 // Run from a file of another name: the title and the settings path still say Zelora.
 TEST_F(ZeloraDesktop, CloseFromTheMenuSavesThePosition)
 {
-    const QString renamed = configHome.filePath(QStringLiteral("piyasa-ekrani"));
-    ASSERT_TRUE(QFile::copy(kZeloraBinary, renamed));
-    QDir().mkpath(configHome.filePath(QStringLiteral("Zelora")));
-    QFile saved(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
-    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-    saved.write(expectedSettings({70, 50}).toUtf8());
-    saved.close();
+    const QString renamed = home.configHome() + QStringLiteral("/piyasa-ekrani");
+    ASSERT_TRUE(QFile::copy(zeloraProgram(), renamed));
+    home.write(expectedSettings({70, 50}).toUtf8());
 
-    ASSERT_NO_FATAL_FAILURE(startZelora(zeloraEnvironment(), renamed));
+    ASSERT_NO_FATAL_FAILURE(startZelora(environment(), renamed));
     EXPECT_EQ(x->windowTitle(window), QStringLiteral("Zelora"));
     EXPECT_EQ(windowRect().topLeft(), QPoint(70, 50));
     x->drag(onWindow(kPanelBackground), onWindow(kPanelBackground) + QPoint(33, 44));

@@ -40,13 +40,14 @@ ZeloraProcess::~ZeloraProcess()
 }
 
 std::unique_ptr<ZeloraProcess> startZelora(const QProcessEnvironment &environment,
-                                           ErrorOutput errors, const QStringList &arguments)
+                                           ErrorOutput errors, const QStringList &arguments,
+                                           const QString &program)
 {
     auto process = std::make_unique<ZeloraProcess>();
     process->setProcessEnvironment(environment);
     if (errors == ErrorOutput::Forwarded)
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(zeloraProgram(), arguments);
+    process->start(program.isEmpty() ? zeloraProgram() : program, arguments);
     EXPECT_TRUE(process->waitForStarted(kStartTimeoutMs))
         << qPrintable(process->errorString());
     return process;

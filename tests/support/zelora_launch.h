@@ -35,8 +35,10 @@ public:
 enum class ErrorOutput { Forwarded, Captured };
 
 // Starts the widget's window and waits until the process runs; a test failure when it does not.
+// `program`: a copy of the widget under another name; empty for the one the build made.
 std::unique_ptr<ZeloraProcess> startZelora(const QProcessEnvironment &environment,
                                            ErrorOutput errors = ErrorOutput::Forwarded,
-                                           const QStringList &arguments = {});
+                                           const QStringList &arguments = {},
+                                           const QString &program = {});
 
 } // namespace zelora::test

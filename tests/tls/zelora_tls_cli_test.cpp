@@ -4,6 +4,7 @@
 #include "tests/support/host_environment.h"
 #include "tests/support/process_run.h"
 #include "tests/support/scripted_server.h"
+#include "tests/support/zelora_launch.h"
 #include "tests/tls/test_authority.h"
 #include "tests/tls/tls_front.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using zelora::test::ProcessRun;
 using zelora::test::ScriptedServer;
-
-const QString kZeloraBinary = QStringLiteral(ZELORA_BINARY_DIR "/src/app/zelora");
 
 // Runs zelora window-less; the environment adds to (or overrides) the test's own, never
 // inheriting an SSL_CERT_FILE from it.
@@ -32,7 +31,7 @@ ProcessRun runZelora(const QStringList &arguments, const QProcessEnvironment &en
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory.path());
     for (const QString &key : environment.keys())
         env.insert(key, environment.value(key));
-    return zelora::test::runProcess(kZeloraBinary, arguments, env);
+    return zelora::test::runProcess(zelora::test::zeloraProgram(), arguments, env);
 }
 
 std::string pageReply()
