@@ -1,5 +1,10 @@
 #include "app/board_owner.h"
 
+#include "quote/board_rows.h"
+#include "sources/source_board.h"
+
+#include <QTimeZone>
+#include <algorithm>
 #include <utility>
 
 namespace zelora {
@@ -9,17 +14,47 @@ BoardOwner::BoardOwner(RefreshEndpoints endpoints, BoardWriting writing, Refresh
     : QObject(parent)
     , m_keeper(std::move(writing))
     , m_cycle(*this, std::move(endpoints), std::move(clock))
-{ }
+{
+    wantSymbols();
+}
 
 void BoardOwner::setRows(const RowSymbols &rows)
 {
+    m_rows = rows;
     m_keeper.setRows(rows);
+    // The last page read shows the new rows by itself; a public provider's answer is read again.
+    if (m_lastSource)
+        applySourceRows(m_keeper.shownBoard().board, m_lastSource->first, m_lastSource->second,
+                        m_keeper.formats().display);
+    wantSymbols();
     emit boardChanged(m_keeper.board());
 }
 
 void BoardOwner::setAlertSymbols(std::vector<std::string> symbols)
 {
+    m_alertSymbols = symbols;
     m_keeper.setAlertSymbols(std::move(symbols));
+    wantSymbols();
+}
+
+std::vector<std::string> BoardOwner::offeredSymbols() const
+{
+    if (!m_lastSource)
+        return zelora::offeredSymbols(lastPage());
+    std::vector<std::string> offered;
+    for (const SourceRecord &record : m_lastSource->second.records) {
+        if (isUsableRowSymbol(record.symbol)
+            && std::find(offered.begin(), offered.end(), record.symbol) == offered.end())
+            offered.push_back(record.symbol);
+    }
+    return offered;
+}
+
+void BoardOwner::wantSymbols()
+{
+    std::vector<std::string> wanted(m_rows.begin(), m_rows.end());
+    wanted.insert(wanted.end(), m_alertSymbols.begin(), m_alertSymbols.end());
+    m_cycle.setWantedSymbols(std::move(wanted));
 }
 
 void BoardOwner::setHoldingSymbols(std::vector<std::string> symbols)
@@ -58,8 +93,34 @@ bool BoardOwner::quoteEnded(const RequestResult &result,
                             std::optional<std::chrono::system_clock::time_point> heldUntil)
 {
     m_pricesRead = m_keeper.quoteEnded(result, heldUntil);
+    if (m_pricesRead)
+        m_lastSource.reset();
     m_endedUnshown = true;
     return m_pricesRead.has_value();
+}
+
+bool BoardOwner::sourceEnded(ProviderId id, const SourceRoundResult &result,
+                             std::chrono::system_clock::time_point ended,
+                             std::optional<std::chrono::system_clock::time_point> heldUntil)
+{
+    m_endedUnshown = true;
+    if (!result.answered) {
+        const RequestResult failed {result.reply.end, result.reply.status, result.reply.tls, {},
+                                    result.reply.retryAfter, ended};
+        m_pricesRead = m_keeper.quoteEnded(failed, heldUntil);
+        return false;
+    }
+    const UpdateTimes times = m_keeper.timeTexts(ended);
+    if (!applySourceAnswer(m_keeper.shownBoard(), id, result.answer, QTimeZone::systemTimeZone(),
+                           m_keeper.formats().display, times.hint, &m_keeper.alertPicks())) {
+        // The rules' records come from this answer or from none: prices kept fire nothing.
+        m_keeper.alertPicks().records.clear();
+        m_pricesRead.reset();
+        return false;
+    }
+    m_lastSource.emplace(id, result.answer);
+    m_pricesRead = times;
+    return true;
 }
 
 void BoardOwner::refreshedOffline()

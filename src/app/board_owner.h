@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <optional>
+#include <utility>
 
 namespace zelora {
 
@@ -23,6 +24,8 @@ public:
     const QuoteBoard &board() const { return m_keeper.board(); }
     const QuoteFormats &formats() const { return m_keeper.formats(); }
     const std::string &lastPage() const { return m_keeper.lastPage(); }
+    // What the rows and alerts may choose: the instruments of the last page or answer read.
+    std::vector<std::string> offeredSymbols() const;
 
     // The rows, shown at once from the last page read, without a request.
     void setRows(const RowSymbols &rows);
@@ -53,6 +56,10 @@ private:
     void quoteRequested(const std::string &quoteHost) override;
     bool quoteEnded(const RequestResult &result,
                     std::optional<std::chrono::system_clock::time_point> heldUntil) override;
+    bool sourceEnded(ProviderId id, const SourceRoundResult &result,
+                     std::chrono::system_clock::time_point ended,
+                     std::optional<std::chrono::system_clock::time_point> heldUntil) override;
+    void wantSymbols();
     void refreshedOffline() override;
     void pricesAged(bool old) override;
 
@@ -62,6 +69,10 @@ private:
     // as the window has always shown it.
     bool m_endedUnshown = false;
     std::optional<UpdateTimes> m_pricesRead;
+    RowSymbols m_rows = defaultRowSymbols();
+    std::vector<std::string> m_alertSymbols;
+    // The last answer a public provider gave, for rows chosen later; none after a page.
+    std::optional<std::pair<ProviderId, SourceAnswer>> m_lastSource;
 };
 
 } // namespace zelora

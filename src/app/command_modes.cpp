@@ -6,6 +6,7 @@
 #include "app/quote_formats.h"
 #include "app/refresh_triggers.h"
 #include "app/single_instance.h"
+#include "app/source_choice.h"
 #include "app/zelora_form.h"
 #include "platform/desktop_platform.h"
 #include "quote/board_printout.h"
@@ -46,9 +47,12 @@ int runWidget(const QString &settingsDirectory)
     // Read before anything is claimed, so that a refused host ends the start; the form reports
     // the file's refused values itself.
     SettingsReporter quiet; // the settings tell their faults once, below, when this one runs
-    const auto endpoints = endpointsFromBuildAndEnvironment(
-        SettingsModel(settingsDirectory, quiet, SettingsModel::Access::ReadOnly).quoteSource());
+    const SettingsModel fileSettings(settingsDirectory, quiet, SettingsModel::Access::ReadOnly);
+    const auto endpoints = endpointsFromBuildAndEnvironment(fileSettings.quoteSource());
     if (!endpoints)
+        return kExitUsage;
+    const auto source = sourceChoiceAtStart(fileSettings);
+    if (!source)
         return kExitUsage;
     SingleInstance instance(settingsDirectory);
     switch (instance.claim()) {
@@ -64,6 +68,7 @@ int runWidget(const QString &settingsDirectory)
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::AppIcon)));
     // Made only by the one instance that runs: it owns the file from now on, and saves at exit.
     TZeloraForm form(*endpoints, std::make_unique<SettingsModel>(settingsDirectory, stderrReporter()));
+    applySourceChoice(form.refreshCycle(), *source, fileSettings.sourceInterval());
     // Only the widget itself follows the desktop; the one-shot modes and the tests' windows do not.
     const RefreshTriggers triggers(form.refreshCycle());
     // None where another holder has the signals or the system has none: then nothing to follow.
@@ -110,7 +115,11 @@ int runOnce()
     const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
+    const auto source = sourceChoiceAtStart(settings);
+    if (!source)
+        return kExitUsage;
     BoardOwner board(*endpoints, boardWritingFromPlatform()); // no window: printed at the end
+    applySourceChoice(board.refreshCycle(), *source, settings.sourceInterval());
     board.setRows(settings.rows());
     const std::vector<Holding> holdings = usableHoldings(settings.holdings());
     board.setHoldingSymbols(holdingSymbols(holdings));
@@ -131,8 +140,12 @@ int runSnapshot(const QString &file, qreal scale)
     const auto endpoints = endpointsFromBuildAndEnvironment(settings.quoteSource());
     if (!endpoints)
         return kExitUsage;
+    const auto source = sourceChoiceAtStart(settings);
+    if (!source)
+        return kExitUsage;
     // A snapshot leaves the user's saved position alone, but looks as the user chose.
     TZeloraForm form(*endpoints, nullptr);
+    applySourceChoice(form.refreshCycle(), *source, settings.sourceInterval());
     form.displayRows(settings.rows());
     form.setBodyOpacity(settings.opacity());
     form.holdingsView().setHoldings(usableHoldings(settings.holdings()));

@@ -10,6 +10,9 @@ namespace zelora {
 
 namespace {
 
+// A build given no page host pages the demo feed's own server, as it always has.
+const char *const kBuildQuoteHost = *ZELORA_BUILD_QUOTE_HOST ? ZELORA_BUILD_QUOTE_HOST : "127.0.0.1:18080";
+
 struct HostSource
 {
     std::string text;
@@ -49,7 +52,7 @@ endpointsFromBuildAndEnvironment(const std::optional<QString> &fileQuoteHost)
     // The first refusal ends the check, so that the user reads one line.
     RefreshEndpoints endpoints;
     for (const auto &[variable, builtIn, host] : {
-             std::tuple {"ZELORA_QUOTE_HOST", ZELORA_BUILD_QUOTE_HOST, &endpoints.quoteHost},
+             std::tuple {"ZELORA_QUOTE_HOST", kBuildQuoteHost, &endpoints.quoteHost},
              std::tuple {"ZELORA_COUNTER_HOST", ZELORA_BUILD_COUNTER_HOST, &endpoints.counterHost},
              std::tuple {"ZELORA_SITE_HOST", ZELORA_BUILD_SITE_HOST, &endpoints.siteHost},
          }) {
@@ -65,7 +68,7 @@ endpointsFromBuildAndEnvironment(const std::optional<QString> &fileQuoteHost)
 std::optional<QString> quoteHostWith(const std::optional<QString> &fileQuoteHost)
 {
     const HostSource source
-        = hostSource("ZELORA_QUOTE_HOST", ZELORA_BUILD_QUOTE_HOST, fileQuoteHost);
+        = hostSource("ZELORA_QUOTE_HOST", kBuildQuoteHost, fileQuoteHost);
     const HostSettingCheck check = checkHostSetting(source.text);
     if (!check.setting)
         return std::nullopt;

@@ -4,8 +4,8 @@
 #include "app/alert_dispatch.h"
 #include "app/board_view.h"
 #include "app/desktop_follower.h"
-#include "app/endpoints.h"
 #include "app/holdings_view.h"
+#include "app/source_choice.h"
 #include "app/quote_formats.h"
 #include "app/window_placement.h"
 #include "app/zelora_form_layout.h"
@@ -140,10 +140,7 @@ void TZeloraForm::applySettings(const QList<Setting> &what)
         displayRows(m_settings->rows());
     if (what.contains(Setting::Alerts))
         setAlertRules(usableAlertRules(m_settings->alerts()));
-    if (what.contains(Setting::QuoteSource)) {
-        if (const auto host = quoteHostWith(m_settings->quoteSource()))
-            refreshCycle().setQuoteHost(*host);
-    }
+    followSourceSettings(refreshCycle(), *m_settings, what);
 }
 
 void TZeloraForm::FormDestroy()
@@ -236,7 +233,7 @@ void TZeloraForm::openSettingsWindow()
     if (!m_preferences)
         m_preferences = new PreferencesWindow(*m_settings, preferencesStateOfThisDesktop());
     // The lists offer what the last page read carries, which may have changed since.
-    m_preferences->setOfferedSymbols(offeredSymbols(lastPage()));
+    m_preferences->setOfferedSymbols(m_board.offeredSymbols());
     m_preferences->show();
     m_preferences->raise();
     if (mayActivateWindows())

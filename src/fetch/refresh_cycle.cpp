@@ -2,6 +2,7 @@
 
 #include "quote/host_form.h"
 #include "fetch/retry_after.h"
+#include "sources/schedule.h"
 
 #include <QDeadlineTimer>
 
@@ -16,6 +17,13 @@ namespace {
 unsigned tickCountSeed()
 {
     return unsigned(QDeadlineTimer::current().deadline());
+}
+
+QDateTime dateTimeOf(std::chrono::system_clock::time_point moment)
+{
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count(),
+        Qt::UTC);
 }
 
 bool isReturned(const std::unique_ptr<THTTPThread> &worker)
@@ -44,6 +52,8 @@ RefreshCycle::RefreshCycle(RefreshView &view, RefreshEndpoints endpoints, Refres
     connect(&m_triggerTimer, &QTimer::timeout, this, &RefreshCycle::refreshAfterTrigger);
     m_ageTimer.setSingleShot(true);
     connect(&m_ageTimer, &QTimer::timeout, this, &RefreshCycle::checkAge);
+    m_round.client().setAnswerLimit(intervals.wholeAnswer);
+    connect(&m_round, &SourceRound::ended, this, &RefreshCycle::sourceRoundEnded);
 }
 
 RefreshCycle::~RefreshCycle()
@@ -54,6 +64,7 @@ RefreshCycle::~RefreshCycle()
             (*worker)->cancel();
     FQuoteThread.reset();
     FCounterThread.reset();
+    m_round.cancel();
 }
 
 void RefreshCycle::start()
@@ -118,7 +129,7 @@ void RefreshCycle::reachabilityChanged(Reachability reachability)
 void RefreshCycle::refreshAfterTrigger()
 {
     // Dropped while a quote request runs: its answer is as fresh as this refresh would bring.
-    if (!isReturned(FQuoteThread))
+    if (isQuoteRunning())
         return;
     automaticRefresh();
 }
@@ -131,7 +142,7 @@ void RefreshCycle::automaticRefresh()
     if (m_reachability == Reachability::Disconnected) {
         RefreshTimer.start();
         // A request that still runs keeps its indicator and tells its own end.
-        if (isReturned(FQuoteThread)) {
+        if (!isQuoteRunning()) {
             m_view.HideBusy();
             m_view.refreshedOffline();
         }
@@ -167,6 +178,10 @@ void RefreshCycle::RefreshQuotes()
 {
     RefreshTimer.stop();
     m_view.ShowBusy();
+    if (!isPageProvider()) {
+        refreshSource();
+        return;
+    }
     // A counter request still running keeps running, and no second one starts; its answer is
     // never read, so it must not hold back the prices.
     if (isReturned(FCounterThread)) {
@@ -202,6 +217,100 @@ RefreshCycle::startWorker(const QString &url, const QString &referer,
     return worker;
 }
 
+bool RefreshCycle::isPageProvider() const
+{
+    return m_provider == ProviderId::Page || m_provider == ProviderId::Demo;
+}
+
+bool RefreshCycle::isQuoteRunning() const
+{
+    return !isReturned(FQuoteThread) || m_round.isRunning();
+}
+
+// A public provider: no usage counter, which belongs to the page alone, and only the addresses
+// the rows and the alerts need.
+void RefreshCycle::refreshSource()
+{
+    if (isQuoteRunning()) {
+        RefreshTimer.start();
+        return;
+    }
+    const QList<SourceRequest> requests = providerRequests(m_provider, m_wanted, m_sourceBase);
+    m_round.start(m_provider, requests, m_sourceBase,
+                  dateTimeOf(m_clock()));
+    // The hint names the server asked, for a request that cannot reach it.
+    m_view.quoteRequested(requests.isEmpty() ? std::string()
+                                             : requests.first().url.host().toStdString());
+    RefreshTimer.setInterval(providerWait());
+    RefreshTimer.start();
+}
+
+std::chrono::milliseconds RefreshCycle::providerWait() const
+{
+    switch (m_provider) {
+    case ProviderId::Page:
+    case ProviderId::Demo:
+        break;
+    case ProviderId::Altinkaynak:
+    case ProviderId::Truncgil:
+        return refreshInterval(m_provider, m_liveInterval);
+    case ProviderId::Tcmb: {
+        const QDateTime now = dateTimeOf(m_clock());
+        const auto wait = std::chrono::milliseconds(now.msecsTo(nextBulletinAsk(now, m_lastBulletin)));
+        // A clock that stands still in a test must not make the timer spin.
+        return std::max(wait, std::chrono::milliseconds(1000));
+    }
+    }
+    return m_intervals.refresh;
+}
+
+void RefreshCycle::sourceRoundEnded(const SourceRoundResult &result)
+{
+    const auto ended = m_clock();
+    m_heldUntil = result.reply.end == RequestEnd::Complete
+        ? serverHoldUntil(result.reply.status, result.reply.retryAfter, ended)
+        : std::nullopt;
+    m_holdEnds.reset();
+    if (m_heldUntil)
+        m_holdEnds = m_holdClock() + std::chrono::duration_cast<MonotonicTime>(*m_heldUntil - ended);
+    if (m_view.sourceEnded(m_provider, result, ended, m_heldUntil))
+        m_pricesRead = ended;
+    if (result.answered && result.answer.outcome == SourceOutcome::Read
+        && result.answer.bulletinDate.isValid()) {
+        m_lastBulletin = result.answer.bulletinDate;
+        // The bulletin read changes when the next one is due.
+        RefreshTimer.setInterval(providerWait());
+        RefreshTimer.start();
+    }
+    checkAge();
+    m_view.HideBusy();
+    emit quoteCompleted();
+}
+
+void RefreshCycle::setProvider(ProviderId id, const QString &base)
+{
+    if (id == ProviderId::Page || id == ProviderId::Demo) {
+        if (!isPageProvider())
+            endHold();
+        m_provider = id;
+        setQuoteHost(base);
+    } else {
+        if (id != m_provider || base != m_sourceBase)
+            endHold();
+        if (id != m_provider)
+            m_lastBulletin.reset();
+        m_provider = id;
+        m_sourceBase = base;
+    }
+    RefreshTimer.setInterval(providerWait());
+}
+
+void RefreshCycle::setLiveInterval(int seconds)
+{
+    m_liveInterval = seconds;
+    RefreshTimer.setInterval(providerWait());
+}
+
 void RefreshCycle::setQuoteHost(const QString &host)
 {
     if (host != m_endpoints.quoteHost)
@@ -217,6 +326,7 @@ void RefreshCycle::endHold()
 
 void RefreshCycle::releaseQuoteWorker()
 {
+    m_round.cancel();
     FQuoteThread.reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include "fetch/http_thread.h"
 #include "fetch/retry_after.h"
+#include "fetch/source_round.h"
 #include "quote/request_result.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zelora {
 
@@ -70,6 +72,13 @@ public:
     {
         return false;
     }
+    // A public provider's refresh ended at `ended`; as quoteEnded. HideBusy follows.
+    virtual bool sourceEnded(ProviderId, const SourceRoundResult &,
+                             std::chrono::system_clock::time_point,
+                             std::optional<std::chrono::system_clock::time_point>)
+    {
+        return false;
+    }
     // An automatic refresh sent nothing, as the desktop reports no network.
     virtual void refreshedOffline() { }
     // When the prices shown turn old, and when new ones end that.
@@ -103,6 +112,16 @@ public:
     // A checked host for the quote requests from the next refresh on; a running one goes on. A
     // host other than the one in use ends a server's hold, which was that server's to ask.
     void setQuoteHost(const QString &host);
+    // The provider of the next refresh on; a running request goes on. `base`: for a public
+    // provider, the server that replaces its own (empty: its own addresses); for the page and demo
+    // providers the quote host, as setQuoteHost. A provider other than the one in use ends a
+    // server's hold, and its wait applies to the timer from now on.
+    void setProvider(ProviderId id, const QString &base);
+    ProviderId providerId() const { return m_provider; }
+    // source/interval: the seconds between asks of a live provider.
+    void setLiveInterval(int seconds);
+    // The symbols the rows and the alert rules need: a public provider asks only what they need.
+    void setWantedSymbols(std::vector<std::string> symbols) { m_wanted = std::move(symbols); }
     // Automatic refreshes send again from now on, whatever a server asked.
     void endHold();
     // Tests hold the monotonic clock too.
@@ -123,6 +142,7 @@ public:
     bool pricesOld() const { return m_pricesOld; }
     const THTTPThread *quoteWorker() const { return FQuoteThread.get(); }
     const THTTPThread *counterWorker() const { return FCounterThread.get(); }
+    SourceRound &sourceRound() { return m_round; }
 
 signals:
     // After QuoteThreadDone has run.
@@ -136,6 +156,12 @@ private:
     void checkAge();
     void QuoteThreadDone(THTTPThread *worker);
     void CounterThreadDone(THTTPThread *worker);
+    bool isPageProvider() const;
+    bool isQuoteRunning() const;
+    void refreshSource();
+    void sourceRoundEnded(const SourceRoundResult &result);
+    // The wait of the provider in use until its next automatic refresh, from now.
+    std::chrono::milliseconds providerWait() const;
     std::unique_ptr<THTTPThread> startWorker(const QString &url, const QString &referer,
                                              void (RefreshCycle::*completion)(THTTPThread *));
 
@@ -157,6 +183,12 @@ private:
     bool m_pricesOld = false;
     std::unique_ptr<THTTPThread> FCounterThread;
     std::unique_ptr<THTTPThread> FQuoteThread;
+    ProviderId m_provider = ProviderId::Page;
+    QString m_sourceBase;
+    int m_liveInterval = 120;
+    std::vector<std::string> m_wanted;
+    std::optional<QDate> m_lastBulletin;
+    SourceRound m_round;
 };
 
 } // namespace zelora

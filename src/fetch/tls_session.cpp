@@ -50,6 +50,11 @@ TlsFailure failureOf(const QList<QSslError> &errors)
 
 } // namespace
 
+TlsFailure tlsFailureOf(const QList<QSslError> &errors)
+{
+    return failureOf(errors);
+}
+
 QSslConfiguration tlsConfiguration()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();

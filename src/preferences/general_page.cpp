@@ -4,9 +4,11 @@
 #include "preferences/spoken_controls.h"
 #include "quote/host_form.h"
 #include "settings/settings_model.h"
+#include "sources/schedule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,6 +50,11 @@ const QString kOpacityHint = u"Arka planın saydamlığı yalnızca pencereleri 
                              u"(compositing) bir masaüstünde görünür; öteki masaüstlerinde "
                              u"arka plan her zamanki gibi çizilir."_s;
 
+QString qText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 QString percentText(int percent)
 {
     return u"%"_s + QString::number(percent);
@@ -73,7 +80,9 @@ GeneralPage::GeneralPage(SettingsModel &settings, const PreferencesState &state,
     QWidget *layers = buildLayerGroup();
     auto *grid = new QGridLayout;
     buildOpacityRow(*grid, 0);
-    buildSourceRow(*grid, 2);
+    buildProviderRow(*grid, 2);
+    buildSourceRow(*grid, 4);
+    buildIntervalRow(*grid, 6);
 
     m_autostart = new QCheckBox(u"Oturum açılınca başlat"_s, this);
     m_autostart->setObjectName(u"AutostartCheck"_s);
@@ -92,8 +101,10 @@ GeneralPage::GeneralPage(SettingsModel &settings, const PreferencesState &state,
     layout->addStretch();
     // Tab visits the controls in the order they are shown, not the order they were made in.
     QWidget *previous = m_layers->buttons().constLast();
-    for (QWidget *next : {static_cast<QWidget *>(m_opacity), static_cast<QWidget *>(m_source),
-                          static_cast<QWidget *>(m_autostart)}) {
+    for (QWidget *next :
+         {static_cast<QWidget *>(m_opacity), static_cast<QWidget *>(m_provider),
+          static_cast<QWidget *>(m_source), static_cast<QWidget *>(m_interval),
+          static_cast<QWidget *>(m_autostart)}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }
@@ -161,9 +172,98 @@ void GeneralPage::buildOpacityRow(QGridLayout &grid, int row)
     grid.addWidget(hint, row + 1, 1, 1, 2);
 }
 
-void GeneralPage::buildSourceRow(QGridLayout &grid, int row)
+void GeneralPage::buildProviderRow(QGridLayout &grid, int row)
 {
     auto *label = new QLabel(u"Fiyat kaynağı"_s, this);
+    m_provider = new QComboBox(this);
+    m_provider->setObjectName(u"ProviderList"_s);
+    speakChoices(m_provider);
+    for (const Provider &each : providers())
+        m_provider->addItem(qText(each.listName), int(each.id));
+    m_provider->setCurrentIndex(m_provider->findData(int(shownProvider())));
+    m_provider->setAccessibleName(label->text());
+    label->setBuddy(m_provider);
+    m_providerStatus = statusLabel(this);
+    m_providerStatus->setObjectName(u"ProviderStatus"_s);
+    if (!m_state.environmentSource.isEmpty()) {
+        const QString why = u"ZELORA_SOURCE ortam değişkeni bu seçimin önüne geçiyor: "_s
+            + m_state.environmentSource;
+        m_providerStatus->setText(why);
+        m_provider->setAccessibleDescription(why);
+    } else {
+        m_providerStatus->hide();
+    }
+    connect(m_provider, &QComboBox::activated, this, &GeneralPage::providerChosen);
+
+    grid.addWidget(label, row, 0);
+    grid.addWidget(m_provider, row, 1, 1, 2);
+    grid.addWidget(m_providerStatus, row + 1, 1, 1, 2);
+}
+
+void GeneralPage::buildIntervalRow(QGridLayout &grid, int row)
+{
+    auto *label = new QLabel(u"Yenileme aralığı"_s, this);
+    m_interval = new QComboBox(this);
+    m_interval->setObjectName(u"IntervalList"_s);
+    speakChoices(m_interval);
+    for (const int seconds : liveIntervalChoices())
+        m_interval->addItem(QString::number(seconds / 60) + u" dakika"_s, seconds);
+    m_interval->setCurrentIndex(m_interval->findData(m_settings.sourceInterval()));
+    m_interval->setAccessibleName(label->text());
+    label->setBuddy(m_interval);
+    m_intervalStatus = statusLabel(this);
+    m_intervalStatus->setObjectName(u"IntervalStatus"_s);
+    connect(m_interval, &QComboBox::activated, this, [this](int index) {
+        m_settings.setSourceInterval(m_interval->itemData(index).toInt());
+    });
+
+    grid.addWidget(label, row, 0);
+    grid.addWidget(m_interval, row, 1, 1, 2);
+    grid.addWidget(m_intervalStatus, row + 1, 1, 1, 2);
+    showIntervalState();
+}
+
+ProviderId GeneralPage::shownProvider() const
+{
+    if (const std::optional<ProviderId> chosen = m_settings.sourceProvider())
+        return *chosen;
+    if (m_settings.quoteSource())
+        return ProviderId::Page;
+    return buildSource().provider;
+}
+
+void GeneralPage::providerChosen(int index)
+{
+    m_settings.setSourceProvider(ProviderId(m_provider->itemData(index).toInt()));
+    showIntervalState();
+    showSourceStatus(m_source->text());
+}
+
+void GeneralPage::showIntervalState()
+{
+    QString why;
+    switch (ProviderId(m_provider->currentData().toInt())) {
+    case ProviderId::Altinkaynak:
+    case ProviderId::Truncgil:
+        break;
+    case ProviderId::Tcmb:
+        why = u"TCMB bülteni günde bir kez yayımlanır: hafta içi 15.30 ile 17.30 arasında çeyrek "
+              u"saatte bir, öteki saatlerde saatte bir sorulur."_s;
+        break;
+    case ProviderId::Page:
+    case ProviderId::Demo:
+        why = u"Bu kaynak dakikada bir sorulur."_s;
+        break;
+    }
+    m_interval->setEnabled(why.isEmpty());
+    m_interval->setAccessibleDescription(why);
+    m_intervalStatus->setText(why);
+    m_intervalStatus->setVisible(!why.isEmpty());
+}
+
+void GeneralPage::buildSourceRow(QGridLayout &grid, int row)
+{
+    auto *label = new QLabel(u"Adres"_s, this);
     m_source = new QLineEdit(m_settings.quoteSourceText(), this);
     m_source->setObjectName(u"SourceField"_s);
     m_source->setAccessibleName(label->text());
@@ -210,6 +310,8 @@ void GeneralPage::showSourceStatus(const QString &text)
         status = u"Kullanılıyor: "_s + *read.value;
     else
         status = u"Boş: yerleşik kaynak kullanılıyor."_s;
+    if (m_provider && ProviderId(m_provider->currentData().toInt()) != ProviderId::Page)
+        status = u"Yalnızca “Özel adres” kaynağı için.\n"_s + status;
     if (!m_state.environmentQuoteHost.isEmpty())
         status = u"ZELORA_QUOTE_HOST ortam değişkeni bu alanın önüne geçiyor: "_s
             + m_state.environmentQuoteHost + u"\n"_s + status;

@@ -16,6 +16,7 @@ PreferencesState preferencesStateOfThisDesktop()
         state.layerUnavailable = u"Bu masaüstü (Wayland) bir pencereyi öteki pencerelerin üstünde "
                                  u"ya da altında tutmaya izin vermiyor."_s;
     state.environmentQuoteHost = qEnvironmentVariable("ZELORA_QUOTE_HOST").trimmed();
+    state.environmentSource = qEnvironmentVariable("ZELORA_SOURCE").trimmed();
     state.autostartPath = autostartFilePath(QStringLiteral(ZELORA_APP_ID));
     state.program = QCoreApplication::applicationFilePath();
     return state;

@@ -11,6 +11,8 @@ struct PreferencesState
     QString layerUnavailable;
     // The ZELORA_QUOTE_HOST text when the environment sets it: it then wins over the field.
     QString environmentQuoteHost;
+    // The ZELORA_SOURCE text when the environment sets it: it then wins over the provider list.
+    QString environmentSource;
     QString autostartPath;
     QString program; // the absolute path the autostart entry starts
 };

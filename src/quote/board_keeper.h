@@ -59,6 +59,14 @@ public:
     // An alert that no notification service took: the status line's hint ends with it.
     void addUndeliveredAlert(std::string alertLine);
 
+    // For the readers of the public providers, which write the board shown by rules of their own.
+    ShownBoard &shownBoard() { return m_shown; }
+    FurtherPicks &alertPicks() { return m_alerts; }
+    UpdateTimes timeTexts(std::chrono::system_clock::time_point moment) const
+    {
+        return m_writing.timeTexts(moment);
+    }
+
 private:
     void choosePicks();
 

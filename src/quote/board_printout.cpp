@@ -75,7 +75,7 @@ std::string printHoldings(const HoldingsDisplay &display)
 int exitStatusFor(const QuoteBoard &board)
 {
     const std::string &status = board.slot(BoardSlot::StatusText).text;
-    if (status.starts_with(kStatusUpdatedPrefix))
+    if (status.starts_with(kStatusUpdatedPrefix) || status.starts_with(kStatusBulletinPrefix))
         return 0;
     if (status == kStatusPageUnreadable)
         return 2;

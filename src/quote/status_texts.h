@@ -14,6 +14,8 @@ inline constexpr std::string_view kStatusRequestFailed = "Hata Oluştu";
 // The trailing blank tells a page that could not be read from a failed request.
 inline constexpr std::string_view kStatusPageUnreadable = "Hata Oluştu ";
 inline constexpr std::string_view kStatusUpdatedPrefix = "Son Güncelleme ";
+// The status line of a provider that publishes once a day: its bulletin's date ("TCMB 19.06.2026").
+inline constexpr std::string_view kStatusBulletinPrefix = "TCMB ";
 
 // "Son Güncelleme " and the time of the update ("14:05"), formatted by the caller, written over
 // status in place: a status line that held one before keeps its buffer.

@@ -5,11 +5,13 @@
 #include "settings/config_reader.h"
 #include "settings/config_writer.h"
 #include "settings/settings_directory.h"
+#include "sources/schedule.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,6 +92,27 @@ Checked checkShown(const QString &text)
     return {true, u"neither 1 nor 0"_s};
 }
 
+Checked checkProvider(const QString &text)
+{
+    if (!providerFromWord(text))
+        return {std::monostate(), u"not one of altinkaynak, truncgil, tcmb, page, demo"_s};
+    return {text, {}};
+}
+
+bool isIntervalChoice(int seconds)
+{
+    const auto choices = liveIntervalChoices();
+    return std::find(choices.begin(), choices.end(), seconds) != choices.end();
+}
+
+Checked checkInterval(const QString &text)
+{
+    const std::optional<int> seconds = parseConfigInteger(text);
+    if (!seconds || !isIntervalChoice(*seconds))
+        return {kDefaultLiveIntervalSeconds, u"not one of 60, 120, 300, 600, 900, 1800"_s};
+    return {*seconds, {}};
+}
+
 Checked checkRow(const QString &text)
 {
     if (!isUsableRowSymbol(text.toStdString()))
@@ -115,6 +138,12 @@ const std::array<SettingRow, kTableSettingCount> &settingTable()
          StoreWhen::ValueDiffers, u"95"},
         {Setting::QuoteSource, u"source/quote"_s, std::monostate(), checkQuoteSource,
          StoreWhen::ValueDiffers, u"the built-in source"},
+        // Absent until the user chooses: a file that older versions wrote keeps its meaning and
+        // its bytes.
+        {Setting::SourceProvider, u"source/provider"_s, std::monostate(), checkProvider,
+         StoreWhen::ValueDiffers, u"the built-in provider"},
+        {Setting::SourceInterval, u"source/interval"_s, kDefaultLiveIntervalSeconds, checkInterval,
+         StoreWhen::ValueDiffers, u"120"},
         {Setting::Row1, u"board/row1"_s, defaultRow(0), checkRow, StoreWhen::ValueDiffers,
          nullptr},
         {Setting::Row2, u"board/row2"_s, defaultRow(1), checkRow, StoreWhen::ValueDiffers,
@@ -232,6 +261,17 @@ QString SettingsModel::quoteSourceText() const
     return m_config.document().value(rowOf(Setting::QuoteSource).path).value_or(QString());
 }
 
+std::optional<ProviderId> SettingsModel::sourceProvider() const
+{
+    const QString *word = std::get_if<QString>(&value(Setting::SourceProvider));
+    return word ? providerFromWord(*word) : std::nullopt;
+}
+
+std::optional<QString> SettingsModel::sourceProviderText() const
+{
+    return m_config.document().value(rowOf(Setting::SourceProvider).path);
+}
+
 RowSymbols SettingsModel::rows() const
 {
     RowSymbols rows;
@@ -282,6 +322,19 @@ QString SettingsModel::setQuoteSource(const QString &text)
     if (store(Setting::QuoteSource, checked.value))
         announce({Setting::QuoteSource});
     return {};
+}
+
+void SettingsModel::setSourceProvider(ProviderId id)
+{
+    const std::string_view word = provider(id).word;
+    if (store(Setting::SourceProvider, QString::fromLatin1(word.data(), qsizetype(word.size()))))
+        announce({Setting::SourceProvider});
+}
+
+void SettingsModel::setSourceInterval(int seconds)
+{
+    if (isIntervalChoice(seconds) && store(Setting::SourceInterval, seconds))
+        announce({Setting::SourceInterval});
 }
 
 void SettingsModel::setRows(const RowSymbols &rows)

@@ -9,6 +9,7 @@
 #include "settings/setting_values.h"
 #include "settings/settings_reporter.h"
 #include "settings/xml_config.h"
+#include "sources/providers.h"
 
 #include <QList>
 #include <QObject>
@@ -30,6 +31,8 @@ enum class Setting {
     WindowLayer,
     Opacity,
     QuoteSource,
+    SourceProvider,
+    SourceInterval,
     Row1,
     Row2,
     Row3,
@@ -70,6 +73,12 @@ public:
     std::optional<QString> quoteSource() const;
     // What the file holds for the source, refused or not: the field shows what the user wrote.
     QString quoteSourceText() const;
+    // The provider the file names (source/provider); none when it names none or one that cannot
+    // be used. The text as written, for the choice of the source, which tells the two apart.
+    std::optional<ProviderId> sourceProvider() const;
+    std::optional<QString> sourceProviderText() const;
+    // source/interval: the seconds between asks of a live source, one of liveIntervalChoices().
+    int sourceInterval() const { return std::get<int>(value(Setting::SourceInterval)); }
     RowSymbols rows() const;
     // Every child of <alerts> in file order, unreadable ones included.
     std::vector<StoredAlert> alerts() const;
@@ -84,6 +93,9 @@ public:
     void setWindowLayer(WindowLayer layer);
     void setOpacity(int percent);
     QString setQuoteSource(const QString &text);
+    void setSourceProvider(ProviderId id);
+    // A value that is not one of liveIntervalChoices() is not stored.
+    void setSourceInterval(int seconds);
     void setRows(const RowSymbols &rows);
     // Unreadable entries keep their names and attributes; readable rules are numbered a1.. into
     // the names no unreadable entry uses.

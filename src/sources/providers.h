@@ -79,6 +79,10 @@ struct BuildSource
     QString quoteHost;
 };
 
+// What this build was configured with: -DZELORA_DEFAULT_SOURCE, and a -DZELORA_QUOTE_HOST that,
+// when given, keeps its old meaning (the page at that host).
+BuildSource buildSource();
+
 // Each value as the environment or the settings file holds it; nothing where it holds none (an
 // empty environment variable counts as none).
 struct SourceInputs

@@ -1,5 +1,7 @@
 #include "sources/source_texts.h"
 
+#include "quote/status_texts.h"
+
 #include <algorithm>
 
 namespace zelora {
@@ -44,7 +46,7 @@ std::string liveStatus(const QDateTime &ownTime, const QTimeZone &userZone)
 
 std::string bulletinStatus(QDate bulletinDate)
 {
-    return "TCMB " + bulletinDate.toString(u"dd.MM.yyyy").toStdString();
+    return std::string(kStatusBulletinPrefix) + bulletinDate.toString(u"dd.MM.yyyy").toStdString();
 }
 
 std::string sourceHintLine(ProviderId id)

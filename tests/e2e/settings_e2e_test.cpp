@@ -126,7 +126,7 @@ TEST_F(ZeloraSettingsWindow, EveryChoiceAppliesAtOnceIsSavedAndOutlivesARestart)
 
     const QString source = QStringLiteral("http://") + ownSource.hostPort();
     EXPECT_TRUE(bus->setTextContents(
-        waitFor(QStringLiteral("text"), QStringLiteral("Fiyat kaynağı")), source));
+        waitFor(QStringLiteral("text"), QStringLiteral("Adres")), source));
     // A typed source is used once the editing ends: here by closing the window with Escape.
     const auto settingsWindow
         = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora Ayarları$"), kWaitMs);

@@ -132,7 +132,9 @@ TEST_F(SettingsUnderOrca, EveryPageIsWalkedByTabAndCtrlTabAndEveryControlIsHeard
         // "Genel": the page tabs, its controls in reading order, then "Kapat"; and back.
         {"Tab", words({"Normal", "radio button"})},
         {"Tab", words({"Arka plan opaklığı", "slider"})},
-        {"Tab", words({"Fiyat kaynağı", "text", "http://127.0.0.1:"})},
+        {"Tab", words({"Fiyat kaynağı", "combo box", "Özel adres"})},
+        // "Yenileme aralığı" is unavailable for the page's address, and Tab passes it.
+        {"Tab", words({"Adres", "text", "http://127.0.0.1:"})},
         {"Tab", words({"Oturum açılınca başlat", "check box"})},
         {"Tab", words({"Kapat", "push button"})},
         {"shift+Tab", words({"Oturum açılınca başlat", "check box"})},

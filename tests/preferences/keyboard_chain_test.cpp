@@ -131,7 +131,8 @@ TEST_F(KeyboardChainTest, TabWalksTheShownPageInReadingOrderThenKapatAndShiftTab
         // Of the three window layers Tab stops at the chosen one, as Qt does for a radio group.
         {0,
          {QStringLiteral("LayerNormal"), QStringLiteral("OpacitySlider"),
-          QStringLiteral("SourceField"), QStringLiteral("AutostartCheck"),
+          QStringLiteral("ProviderList"), QStringLiteral("SourceField"),
+          QStringLiteral("IntervalList"), QStringLiteral("AutostartCheck"),
           QStringLiteral("CloseButton")}},
         {1,
          {QStringLiteral("Row1List"), QStringLiteral("Row2List"), QStringLiteral("Row3List"),

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ TEST_F(PreferencesWindowTest, ShowsTheChoicesByTheirNames)
               QStringLiteral("Oturum açılınca başlat"));
     EXPECT_FALSE(child<QCheckBox>(window, "AutostartCheck")->isChecked());
     QLineEdit *source = child<QLineEdit>(window, "SourceField");
-    EXPECT_EQ(source->accessibleName(), QStringLiteral("Fiyat kaynağı"));
+    EXPECT_EQ(source->accessibleName(), QStringLiteral("Adres"));
     EXPECT_EQ(source->text(), QStringLiteral("quotes.example:8080"));
     EXPECT_EQ(child<QPushButton>(window, "CloseButton")->text(), QStringLiteral("Kapat"));
 
@@ -94,8 +95,10 @@ TEST_F(PreferencesWindowTest, ShowsTheChoicesByTheirNames)
     for (QLabel *label : window.findChildren<QLabel *>()) {
         if (label->text() == QStringLiteral("Arka plan opaklığı")) {
             EXPECT_EQ(label->buddy(), slider);
-        } else if (label->text() == QStringLiteral("Fiyat kaynağı")) {
+        } else if (label->text() == QStringLiteral("Adres")) {
             EXPECT_EQ(label->buddy(), source);
+        } else if (label->text() == QStringLiteral("Fiyat kaynağı")) {
+            EXPECT_EQ(label->buddy(), child<QComboBox>(window, "ProviderList"));
         }
     }
 }
@@ -122,7 +125,9 @@ TEST_F(PreferencesWindowTest, TabReachesEveryControlAndEscapeCloses)
     QApplication::setActiveWindow(&window);
     const QList<QWidget *> wanted {
         child<QRadioButton>(window, "LayerNormal"), // a radio group is one Tab stop
-        child<QSlider>(window, "OpacitySlider"), child<QLineEdit>(window, "SourceField"),
+        child<QSlider>(window, "OpacitySlider"), child<QComboBox>(window, "ProviderList"),
+        child<QLineEdit>(window, "SourceField"),
+        // "Yenileme aralığı" is unavailable for the page's address of the file, and Tab passes it.
         child<QCheckBox>(window, "AutostartCheck"), child<QPushButton>(window, "CloseButton")};
     // From the first stop, Tab visits each control once, in the order they are shown.
     wanted.constFirst()->setFocus();
@@ -192,6 +197,55 @@ TEST_F(PreferencesWindowTest, ATypedSourceIsUsedWhenTheEditingEnds)
     window->close(); // deletes itself
     window.release();
     EXPECT_EQ(settings->quoteSource(), QStringLiteral("https://q.example"));
+}
+
+// The provider list names the five providers; a file with an address alone means the page. The
+// interval is offered for the live feeds only, and says why not for the others.
+TEST_F(PreferencesWindowTest, TheProviderIsChosenFromTheListAndTheIntervalFollowsIt)
+{
+    PreferencesWindow window(*settings, state());
+    auto *list = child<QComboBox>(window, "ProviderList");
+    auto *interval = child<QComboBox>(window, "IntervalList");
+    QLabel *why = child<QLabel>(window, "IntervalStatus");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    EXPECT_EQ(names, (QStringList {"Altınkaynak (serbest piyasa)", "Truncgil Finans (serbest piyasa)",
+                                   "TCMB gösterge kurları (günlük)", "Özel adres",
+                                   "Deneme verisi (uydurma fiyatlar)"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Özel adres"));
+    EXPECT_FALSE(interval->isEnabled());
+    EXPECT_EQ(interval->currentText(), QStringLiteral("2 dakika"));
+
+    const struct
+    {
+        const char *name;
+        ProviderId id;
+        bool intervalOffered;
+        const char *reason;
+    } cases[] = {
+        {"TCMB gösterge kurları (günlük)", ProviderId::Tcmb, false, "günde bir kez"},
+        {"Truncgil Finans (serbest piyasa)", ProviderId::Truncgil, true, ""},
+        {"Deneme verisi (uydurma fiyatlar)", ProviderId::Demo, false, "dakikada bir"},
+        {"Altınkaynak (serbest piyasa)", ProviderId::Altinkaynak, true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int index = list->findText(QString::fromUtf8(c.name));
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        EXPECT_EQ(settings->sourceProvider(), c.id);
+        EXPECT_EQ(interval->isEnabled(), c.intervalOffered);
+        EXPECT_TRUE(why->text().contains(QString::fromUtf8(c.reason)));
+        EXPECT_EQ(interval->accessibleDescription(), why->text());
+    }
+    const int fiveMinutes = interval->findText(QStringLiteral("5 dakika"));
+    interval->setCurrentIndex(fiveMinutes);
+    emit interval->activated(fiveMinutes);
+    EXPECT_EQ(settings->sourceInterval(), 300);
+    // The address is kept for the page, and says it serves it alone.
+    EXPECT_TRUE(child<QLabel>(window, "SourceStatus")->text().startsWith(
+        QStringLiteral("Yalnızca “Özel adres” kaynağı için.")));
 }
 
 TEST_F(PreferencesWindowTest, SaysWhatIsNotInTheUsersHands)

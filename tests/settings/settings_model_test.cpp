@@ -1,5 +1,6 @@
 #include "settings/settings_directory.h"
 #include "settings/settings_model.h"
+#include "sources/schedule.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/small_tmpfs.h"
 
@@ -376,6 +377,67 @@ TEST_F(SettingsModelTest, AFileOfThisProgramStaysByteForByte)
     seed(bytes);
     keepPosition(QPoint(1, 2));
     EXPECT_EQ(readBytes(settingsFile()), bytes);
+}
+
+TEST_F(SettingsModelTest, ProviderAndIntervalAreReadOrRefusedWithOneLine)
+{
+    const struct
+    {
+        const char *attributes;
+        std::optional<ProviderId> provider;
+        int interval;
+        const char *report;
+    } cases[] = {
+        {"", std::nullopt, 120, ""},
+        {"provider='tcmb' interval='600'", ProviderId::Tcmb, 600, ""},
+        {"provider='page' interval='$3C'", ProviderId::Page, 60, ""},
+        {"provider='TCMB'", std::nullopt, 120,
+         "zelora: source/provider \"TCMB\" in the settings file cannot be used (not one of "
+         "altinkaynak, truncgil, tcmb, page, demo); the built-in provider applies\n"},
+        {"interval='90'", std::nullopt, 120,
+         "zelora: source/interval \"90\" in the settings file cannot be used (not one of 60, "
+         "120, 300, 600, 900, 1800); 120 applies\n"},
+        {"interval='0'", std::nullopt, 120,
+         "zelora: source/interval \"0\" in the settings file cannot be used (not one of 60, "
+         "120, 300, 600, 900, 1800); 120 applies\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        SettingsReporter told;
+        seed(QByteArray("<config><source ") + c.attributes + "/></config>");
+        const SettingsModel settings(directory(), told, SettingsModel::Access::ReadOnly);
+        EXPECT_EQ(settings.sourceProvider(), c.provider);
+        EXPECT_EQ(settings.sourceInterval(), c.interval);
+        EXPECT_EQ(told.text(), QString::fromUtf8(c.report));
+    }
+}
+
+// A user who never chooses a provider or an interval keeps a file without them; a choice equal to
+// the default is no change, and an interval not offered is never stored.
+TEST_F(SettingsModelTest, ProviderAndIntervalAreWrittenOnlyWhenChosen)
+{
+    {
+        auto store = model();
+        store->setSourceInterval(kDefaultLiveIntervalSeconds);
+        store->setSourceInterval(45);
+        store->setWindowPosition(QPoint(1, 2));
+    }
+    EXPECT_EQ(readBytes(settingsFile()), windowFile(1, 2));
+    {
+        auto store = model();
+        QSignalSpy changed(store.get(), &SettingsModel::changed);
+        store->setSourceProvider(ProviderId::Truncgil);
+        store->setSourceInterval(300);
+        EXPECT_EQ(changed.count(), 2);
+    }
+    EXPECT_EQ(readBytes(settingsFile()).toStdString(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
+              "  <window top=\"2\" left=\"1\"/>\r\n"
+              "  <source interval=\"300\" provider=\"truncgil\"/>\r\n</config>\r\n");
+    const auto again = model();
+    EXPECT_EQ(again->sourceProvider(), ProviderId::Truncgil);
+    EXPECT_EQ(again->sourceProviderText(), QStringLiteral("truncgil"));
+    EXPECT_EQ(again->sourceInterval(), 300);
 }
 
 } // namespace
