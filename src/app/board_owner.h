@@ -71,6 +71,7 @@ private:
     std::optional<UpdateTimes> m_pricesRead;
     RowSymbols m_rows = defaultRowSymbols();
     std::vector<std::string> m_alertSymbols;
+    std::vector<std::string> m_holdingSymbols;
     // The last answer a public provider gave, for rows chosen later; none after a page.
     std::optional<std::pair<ProviderId, SourceAnswer>> m_lastSource;
 };

@@ -29,6 +29,15 @@ void BoardKeeper::setHoldingSymbols(std::vector<std::string> symbols)
     m_holdingPrices = std::move(again.records);
 }
 
+void BoardKeeper::keepHoldingPrices()
+{
+    m_holdingPrices.clear();
+    for (const std::string &symbol : m_holdingSymbols) {
+        if (const auto record = m_alerts.records.find(symbol); record != m_alerts.records.end())
+            m_holdingPrices.insert(*record);
+    }
+}
+
 void BoardKeeper::choosePicks()
 {
     m_alerts.symbols = m_alertSymbols;
@@ -53,11 +62,7 @@ BoardKeeper::quoteEnded(const RequestResult &result,
     UpdateTimes times = m_writing.timeTexts(result.ended);
     if (applyQuoteResult(m_shown, result, m_quoteHost, m_writing.formats, times, nextTry,
                          &m_alerts)) {
-        m_holdingPrices.clear();
-        for (const std::string &symbol : m_holdingSymbols) {
-            if (const auto record = m_alerts.records.find(symbol); record != m_alerts.records.end())
-                m_holdingPrices.insert(*record);
-        }
+        keepHoldingPrices();
         return times;
     }
     // The rules' records come from this page or from none: prices kept from before fire nothing.

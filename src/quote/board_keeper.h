@@ -44,6 +44,8 @@ public:
     // Their records from the last page read; kept through a failed update, as the board keeps its
     // prices.
     const SymbolRecords &holdingPrices() const { return m_holdingPrices; }
+    // New prices were read into alertPicks() by another reader: the holdings' prices are theirs.
+    void keepHoldingPrices();
 
     // A quote request went out to `quoteHost` (as the settings name it, for the hint).
     void quoteRequested(std::string quoteHost);
