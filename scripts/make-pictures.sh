@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's pictures anew. Drawn off-screen on the demo feed, whose prices are made up:
-# docs/zelora.png (1x) and docs/zelora@2x.png (2x), and the same with rows of the user's choice,
-# docs/zelora_chosen_rows.png and docs/zelora_chosen_rows@2x.png. Shown by the widget on a private
+# docs/zelora.png (1x) and docs/zelora@2x.png (2x), the same with rows of the user's choice,
+# docs/zelora_chosen_rows.png and docs/zelora_chosen_rows@2x.png, and with holdings,
+# docs/zelora_holdings.png and docs/zelora_holdings@2x.png. Shown by the widget on a private
 # X server with openbox and grabbed from its screen, the settings window's pages:
-# docs/settings-window.png ("Genel"), docs/settings-rows.png ("Satırlar") and
-# docs/settings-alerts.png ("Alarmlar"). The chart window of gold, off-screen from a prepared day
-# of quotes: docs/chart-window.png. The grabs need the tools of scripts/setup.sh --tests:
+# docs/settings-window.png ("Genel"), docs/settings-rows.png ("Satırlar"),
+# docs/settings-alerts.png ("Alarmlar") and docs/settings-holdings.png ("Varlıklar"). The chart
+# window of gold, off-screen from a prepared day of quotes: docs/chart-window.png. The grabs need
+# the tools of scripts/setup.sh --tests:
 # Xvfb, openbox, xdotool, x11-utils, and GTK's Gdk for Python, which orca brings. Run it after any
 # change of look.
 #   scripts/make-pictures.sh [BUILD_DIR]   (default: build-run, configured with the run preset if
@@ -77,9 +79,17 @@ cp "$work/config/Zelora/Zelora.cfg" "$work/rows.cfg"
 printf '%s\r\n' '</config>' >>"$work/config/Zelora/Zelora.cfg"
 snapshot zelora_chosen_rows
 
-# The settings window on each of its pages: the rows chosen above, and on "Alarmlar" a few rules,
+# The holdings the README's "Holdings" names: 12,5 g of gold and three çeyrek bought at 9.800 TL.
+holdings=('  <holdings>' '    <h1 amount="12.5" symbol="GLDGR"/>'
+    '    <h2 cost="9800" amount="3" symbol="CEYREKALTIN"/>' '    <h3 amount="1500" symbol="USDTRY"/>'
+    '  </holdings>')
+printf '%s\r\n' '<?xml version="1.0" encoding="utf-8"?>' '<config>' "${holdings[@]}" '</config>' \
+    >"$work/config/Zelora/Zelora.cfg"
+snapshot zelora_holdings
+
+# The settings window on each of its pages: the rows chosen above, on "Alarmlar" a few rules,
 # one of them unreadable, and the second one selected (Alt+A reaches the list, whose first row is
-# then current). The window manager draws the frame the README shows; each grab is cut to it.
+# then current), and on "Varlıklar" the holdings above, the second one selected (Alt+V). The window manager draws the frame the README shows; each grab is cut to it.
 for tool in Xvfb openbox xdotool xprop xwininfo /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup.sh --tests" >&2; exit 1; }
 done
@@ -88,7 +98,7 @@ done
     '    <a2 side="alis" below="34.5" symbol="USDTRY"/>' \
     '    <a3 side="satis" above="5150.75" symbol="CEYREKALTIN"/>' \
     '    <a4 side="alis" above="bin" symbol="EURTRY"/>' \
-    '  </alerts>' '</config>'; } >"$work/config/Zelora/Zelora.cfg"
+    '  </alerts>' "${holdings[@]}" '</config>'; } >"$work/config/Zelora/Zelora.cfg"
 # -displayfd: the server picks a free display and writes its number to the file.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 x_pids+=($!)
@@ -146,6 +156,9 @@ grab docs/settings-rows.png
 xdotool windowfocus --sync "$settings" key --delay 200 ctrl+Tab alt+a Down
 sleep 1
 grab docs/settings-alerts.png
+xdotool windowfocus --sync "$settings" key --delay 200 ctrl+Tab alt+v Down
+sleep 1
+grab docs/settings-holdings.png
 
 # The chart window from a prepared history: a made-up day of gold, a quote a minute from 09:00 to
 # 17:30 Istanbul time, in the history's own format.

@@ -54,7 +54,15 @@ void BoardOwner::wantSymbols()
 {
     std::vector<std::string> wanted(m_rows.begin(), m_rows.end());
     wanted.insert(wanted.end(), m_alertSymbols.begin(), m_alertSymbols.end());
+    wanted.insert(wanted.end(), m_holdingSymbols.begin(), m_holdingSymbols.end());
     m_cycle.setWantedSymbols(std::move(wanted));
+}
+
+void BoardOwner::setHoldingSymbols(std::vector<std::string> symbols)
+{
+    m_holdingSymbols = symbols;
+    m_keeper.setHoldingSymbols(std::move(symbols));
+    wantSymbols();
 }
 
 void BoardOwner::addUndeliveredAlert(std::string alertLine)
@@ -115,6 +123,7 @@ bool BoardOwner::sourceEnded(ProviderId id, const SourceRoundResult &result,
         return false;
     }
     m_lastSource.emplace(id, result.answer);
+    m_keeper.keepHoldingPrices();
     m_pricesRead = times;
     m_readAt = ended;
     return true;

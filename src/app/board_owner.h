@@ -31,6 +31,9 @@ public:
     void setRows(const RowSymbols &rows);
     // The symbols whose records each page read picks for the alert rules, from the next read on.
     void setAlertSymbols(std::vector<std::string> symbols);
+    // As BoardKeeper's: the holdings' symbols, and their prices from the last page read.
+    void setHoldingSymbols(std::vector<std::string> symbols);
+    const SymbolRecords &holdingPrices() const { return m_keeper.holdingPrices(); }
     // An alert that no notification service took: the status line's hint ends with it.
     void addUndeliveredAlert(std::string alertLine);
 
@@ -70,6 +73,7 @@ private:
     std::optional<UpdateTimes> m_pricesRead;
     RowSymbols m_rows = defaultRowSymbols();
     std::vector<std::string> m_alertSymbols;
+    std::vector<std::string> m_holdingSymbols;
     // The last answer a public provider gave, for rows chosen later; none after a page.
     std::optional<std::pair<ProviderId, SourceAnswer>> m_lastSource;
     std::chrono::system_clock::time_point m_readAt;

@@ -10,10 +10,6 @@ namespace zelora {
 
 namespace {
 
-// Old prices are drawn at this opacity over the dark panel: white text then comes out at less than
-// half its brightness (0.35 x 255 + 0.65 x 48 = 120), composited or not.
-constexpr qreal kOldPriceOpacity = 0.35;
-
 QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));

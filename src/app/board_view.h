@@ -9,6 +9,11 @@
 
 namespace zelora {
 
+// Old prices, and what is worked out from them, are drawn at this opacity over the dark panel:
+// white text then comes out at less than half its brightness (0.35 x 255 + 0.65 x 48 = 120),
+// composited or not.
+inline constexpr qreal kOldPriceOpacity = 0.35;
+
 class BoardView
 {
 public:

@@ -3,6 +3,7 @@
 #include "app/board_owner.h"
 #include "app/endpoints.h"
 #include "app/history_join.h"
+#include "app/holdings_view.h"
 #include "app/quote_formats.h"
 #include "app/refresh_triggers.h"
 #include "app/single_instance.h"
@@ -30,9 +31,12 @@ namespace {
 
 constexpr int kSnapshotWaitMs = 10000;
 
-int printBoardAndExitStatus(const QuoteBoard &board)
+// The board, then the holdings' total valued at `prices` when there are holdings.
+int printBoardAndExitStatus(const QuoteBoard &board, const std::vector<Holding> &holdings,
+                            const SymbolRecords &prices)
 {
-    const std::string printout = printBoard(board);
+    const std::string printout
+        = printBoard(board) + printHoldings(holdingsDisplay(valueHoldings(holdings, prices), {}));
     std::fwrite(printout.data(), 1, printout.size(), stdout);
     std::fflush(stdout);
     return exitStatusFor(board);
@@ -94,13 +98,18 @@ int runReadPage(const QString &file)
         return kExitUsage;
     }
     const QByteArray body = page.readAll();
-    SettingsReporter quiet; // the rows only, without a word about the rest
+    SettingsReporter quiet; // the rows and holdings only, without a word about the rest
     const SettingsModel settings(settingsDirectory(), quiet, SettingsModel::Access::ReadOnly);
+    // What is left out of the total is told, as --once tells it.
+    for (const QString &line : unreadableHoldingReports(settings.holdings()))
+        stderrReporter().report(line);
+    const std::vector<Holding> holdings = usableHoldings(settings.holdings());
     QuoteBoard board(settings.rows());
+    FurtherPicks picks {holdingSymbols(holdings), {}};
     ProcessQuotePage(std::string_view(body.constData(), size_t(body.size())), board,
                      quoteFormatsFromPlatform(),
-                     updateTimesFromPlatform(std::chrono::system_clock::now()).status);
-    return printBoardAndExitStatus(board);
+                     updateTimesFromPlatform(std::chrono::system_clock::now()).status, &picks);
+    return printBoardAndExitStatus(board, holdings, picks.records);
 }
 
 int runOnce()
@@ -116,9 +125,11 @@ int runOnce()
     BoardOwner board(*endpoints, boardWritingFromPlatform()); // no window: printed at the end
     applySourceChoice(board.refreshCycle(), *source, settings.sourceInterval());
     board.setRows(settings.rows());
+    const std::vector<Holding> holdings = usableHoldings(settings.holdings());
+    board.setHoldingSymbols(holdingSymbols(holdings));
     int status = 1;
     QObject::connect(&board.refreshCycle(), &RefreshCycle::quoteCompleted, [&] {
-        status = printBoardAndExitStatus(board.board());
+        status = printBoardAndExitStatus(board.board(), holdings, board.holdingPrices());
         QCoreApplication::quit();
     });
     board.refreshCycle().RefreshQuotes();
@@ -141,6 +152,8 @@ int runSnapshot(const QString &file, qreal scale)
     applySourceChoice(form.refreshCycle(), *source, settings.sourceInterval());
     form.displayRows(settings.rows());
     form.setBodyOpacity(settings.opacity());
+    form.holdingsView().setHoldings(usableHoldings(settings.holdings()));
+    form.holdingsView().setShown(settings.isHoldingsShown());
     form.show();
     QTimer deadline;
     deadline.setSingleShot(true);

@@ -4,6 +4,7 @@
 #include "app/alert_dispatch.h"
 #include "app/board_view.h"
 #include "app/desktop_follower.h"
+#include "app/holdings_view.h"
 #include "app/source_choice.h"
 #include "app/quote_formats.h"
 #include "app/window_placement.h"
@@ -88,6 +89,7 @@ void TZeloraForm::buildScene()
 
     FormObjects objects = buildFormObjects(*root, PopupMenu1);
     m_view = std::make_unique<BoardView>(objects);
+    m_holdings = std::make_unique<HoldingsView>(m_board, objects);
     m_objects = std::move(objects.byName);
     m_desktop = std::make_unique<DesktopFollower>(*this, *ControlsScene,
                                                   *m_objects.value(QStringLiteral("BackgroundImage")));
@@ -117,6 +119,7 @@ void TZeloraForm::FormCreate()
                 &TZeloraForm::SaveWindowPosition);
         connect(m_settings.get(), &SettingsModel::changed, this, &TZeloraForm::applySettings);
         applySettings({Setting::WindowLayer, Setting::Opacity, Setting::Row1, Setting::Alerts});
+        m_holdings->follow(*m_settings);
     }
     // Kept when a drag ends, so that a process killed or cut off from its display reopens in place.
     connect(ControlsScene, &TD2Scene::windowDragged, this, &TZeloraForm::SaveWindowPosition);
@@ -169,11 +172,6 @@ void TZeloraForm::ApplyTextFont()
 QString TZeloraForm::statusText() const
 {
     return QString::fromStdString(m_board.board().slot(BoardSlot::StatusText).text);
-}
-
-void TZeloraForm::displayRows(const RowSymbols &rows)
-{
-    m_board.setRows(rows);
 }
 
 void TZeloraForm::showBoard(const QuoteBoard &board)

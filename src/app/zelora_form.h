@@ -23,6 +23,7 @@ namespace zelora {
 class AlertDispatch;
 class BoardView;
 class DesktopFollower;
+class HoldingsView;
 class PreferencesWindow;
 class SettingsModel;
 enum class Setting;
@@ -64,7 +65,9 @@ public:
     QString statusText() const override;
 
     // Shows these rows at once from the last page read; the settings keep what they keep.
-    void displayRows(const RowSymbols &rows);
+    void displayRows(const RowSymbols &rows) { m_board.setRows(rows); }
+    // The holdings' total at the left of the status line.
+    HoldingsView &holdingsView() { return *m_holdings; }
     // The settings the window reads and writes; none for a window without them.
     SettingsModel *settings() const { return m_settings.get(); }
     // The rules evaluated at each update, from the next one on; a rule kept unchanged keeps its
@@ -112,6 +115,7 @@ private:
     TD2Scene *ControlsScene = nullptr;
     QHash<QString, TD2Object *> m_objects;
     std::unique_ptr<BoardView> m_view;
+    std::unique_ptr<HoldingsView> m_holdings;
     std::unique_ptr<DesktopFollower> m_desktop;
     TD2AniIndicator *AniIndicator1 = nullptr;
     TD2BitmapButton *CloseButton = nullptr;

@@ -102,6 +102,20 @@ const auto kLayout = std::to_array<FormObjectRow>({
      .align = TextAlign::Trailing,
      .textRole = TextRole::Status,
      .boardSlot = BoardSlot::StatusText},
+    // The holdings' total, where the status line leaves room: its longest text, "Bağlantı
+    // kuruluyor...", starts right of x = 140. Above the status line's box, so that its own hint
+    // shows over it; a total too wide for the box is drawn smaller, never over the status.
+    {.name = "HoldingsText",
+     .kind = Text,
+     .x = 15,
+     .y = 151,
+     .width = 120,
+     .height = 19,
+     .fontPixelSize = 10,
+     .wordWrap = false,
+     .fitRoom = 1,
+     .fixedText = "",
+     .fixedColor = 0xFFEEEEEE},
     {.name = "CloseButton",
      .kind = PictureButton,
      .x = 227,

@@ -38,17 +38,6 @@ QString priceText(const AlertRule &rule)
     return QString::fromStdString(turkishAlertPriceText(rule.price, pricePattern(rule.symbol)));
 }
 
-// Plain text only: a refusal quotes what the user typed.
-QLabel *messageLabel(const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->hide();
-    return label;
-}
-
 } // namespace
 
 AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
@@ -75,7 +64,7 @@ QFormLayout *AlertEditor::buildFields()
         m_instrument->addItem(
             QString::fromUtf8(known.name.data(), qsizetype(known.name.size())),
             QString::fromLatin1(known.symbol.data(), qsizetype(known.symbol.size())));
-    m_instrumentMessage = messageLabel(u"AlertInstrumentMessage"_s, this);
+    m_instrumentMessage = fieldMessage(u"AlertInstrumentMessage"_s, this);
     m_side = choiceList(u"AlertSide"_s, {{u"Alış"_s, int(AlertSide::Buy)},
                                          {u"Satış"_s, int(AlertSide::Sell)}});
     m_direction = choiceList(u"AlertDirection"_s, {{u"en az"_s, int(AlertDirection::AtLeast)},
@@ -83,7 +72,7 @@ QFormLayout *AlertEditor::buildFields()
     m_price = new QLineEdit(this);
     m_price->setObjectName(u"AlertPrice"_s);
     m_price->setPlaceholderText(u"2.950,50 ya da 2950.5"_s);
-    m_priceMessage = messageLabel(u"AlertPriceMessage"_s, this);
+    m_priceMessage = fieldMessage(u"AlertPriceMessage"_s, this);
 
     auto *form = new QFormLayout;
     const auto addRow = [&](const QString &caption, QWidget *field, QLabel *message) {
@@ -148,15 +137,6 @@ void AlertEditor::fillFrom(const StoredAlert &alert)
         m_price->setText(attribute(alert, u"above").value_or(below.value_or(QString())));
 }
 
-void AlertEditor::tell(QLabel *message, QWidget *field, const QString &why)
-{
-    message->setText(why);
-    message->setVisible(!why.isEmpty());
-    message->setAccessibleName(why);
-    field->setAccessibleDescription(why);
-    announce(field, why);
-}
-
 // The dialog stays open on a refusal, the field with the fault focused.
 void AlertEditor::trySave()
 {
@@ -164,13 +144,13 @@ void AlertEditor::trySave()
     const int known = m_instrument->findText(typed, Qt::MatchFixedString);
     const QString symbol = known >= 0 ? m_instrument->itemData(known).toString() : typed;
     const bool symbolUsable = isUsableRowSymbol(symbol.toStdString());
-    tell(m_instrumentMessage, m_instrument,
+    tellBeside(m_instrumentMessage, m_instrument,
          symbolUsable ? QString()
                       : u"Bu enstrüman kullanılamaz: bir ad seçin ya da bir sembol yazın "
                         u"(en çok 32 karakter)."_s);
 
     const auto price = readTypedAlertPrice(m_price->text().toStdString());
-    tell(m_priceMessage, m_price,
+    tellBeside(m_priceMessage, m_price,
          price ? QString()
                : u"Fiyat okunamadı: \""_s + m_price->text()
                  + u"\". 2.950,50 ya da 2950.5 gibi, sıfırdan büyük bir fiyat yazın."_s);

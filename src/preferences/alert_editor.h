@@ -44,8 +44,6 @@ private:
     QDialogButtonBox *buildButtons();
     void fillFrom(const StoredAlert &alert);
     void trySave();
-    // Shows why beside the field, to the eye and to a screen reader; empty clears it.
-    static void tell(QLabel *message, QWidget *field, const QString &why);
 
     QComboBox *m_instrument = nullptr;
     QComboBox *m_side = nullptr;

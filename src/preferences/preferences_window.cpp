@@ -2,6 +2,7 @@
 
 #include "preferences/alerts_page.h"
 #include "preferences/general_page.h"
+#include "preferences/holdings_page.h"
 #include "preferences/rows_page.h"
 #include "preferences/keyboard_chain.h"
 
@@ -30,9 +31,11 @@ PreferencesWindow::PreferencesWindow(SettingsModel &settings, const PreferencesS
     m_general = new GeneralPage(settings, state);
     m_rows = new RowsPage(settings);
     m_alerts = new AlertsPage(settings);
+    m_holdings = new HoldingsPage(settings);
     m_pages->addTab(m_general, u"Genel"_s);
     m_pages->addTab(m_rows, u"Satırlar"_s);
     m_pages->addTab(m_alerts, u"Alarmlar"_s);
+    m_pages->addTab(m_holdings, u"Varlıklar"_s);
 
     auto *close = new QPushButton(u"Kapat"_s, this);
     close->setObjectName(u"CloseButton"_s);

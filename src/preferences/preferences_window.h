@@ -14,6 +14,7 @@ namespace zelora {
 
 class AlertsPage;
 class GeneralPage;
+class HoldingsPage;
 class RowsPage;
 class SettingsModel;
 class KeyboardChain;
@@ -31,6 +32,7 @@ public:
     GeneralPage *generalPage() const { return m_general; }
     RowsPage *rowsPage() const { return m_rows; }
     AlertsPage *alertsPage() const { return m_alerts; }
+    HoldingsPage *holdingsPage() const { return m_holdings; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -42,6 +44,7 @@ private:
     GeneralPage *m_general = nullptr;
     RowsPage *m_rows = nullptr;
     AlertsPage *m_alerts = nullptr;
+    HoldingsPage *m_holdings = nullptr;
     KeyboardChain *m_keys = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -198,6 +199,25 @@ void speakChoices(QComboBox *list)
 void selectOnKeyboardFocus(QAbstractItemView *view)
 {
     new SelectOnKeyboardFocus(view);
+}
+
+QLabel *fieldMessage(const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+void tellBeside(QLabel *message, QWidget *field, const QString &why)
+{
+    message->setText(why);
+    message->setVisible(!why.isEmpty());
+    message->setAccessibleName(why);
+    field->setAccessibleDescription(why);
+    announce(field, why);
 }
 
 } // namespace zelora

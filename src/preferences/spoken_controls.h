@@ -6,6 +6,7 @@
 
 class QAbstractItemView;
 class QComboBox;
+class QLabel;
 class QWidget;
 
 namespace zelora {
@@ -22,5 +23,12 @@ void speakChoices(QComboBox *list);
 // A list reached by Tab (or Shift+Tab) without a selection selects its current item, so that the
 // item is heard as the list takes the focus and the buttons that act on a selection can be used.
 void selectOnKeyboardFocus(QAbstractItemView *view);
+
+// A hidden label for why a field's text is refused, shown as plain text (it quotes what the user
+// typed) and wrapped.
+QLabel *fieldMessage(const QString &objectName, QWidget *parent);
+// Shows why beside the field, to the eye and to a screen reader (the field's description, and
+// said at once); empty clears it.
+void tellBeside(QLabel *message, QWidget *field, const QString &why);
 
 } // namespace zelora

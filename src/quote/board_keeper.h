@@ -1,6 +1,6 @@
 // The one owner of the board the window shows: it applies each quote request's result, a new
 // choice of rows and an undelivered alert through board_update, and reads each page once for the
-// rows and the alert rules' symbols alike.
+// rows, the alert rules' symbols and the holdings' alike.
 #pragma once
 
 #include "quote/alert_rules.h"
@@ -24,9 +24,9 @@ struct BoardWriting
 };
 
 // The symbols whose records each page read keeps as read, each once, rows first: the rows' and
-// the alert rules' (holdings add theirs here). The history records exactly these.
+// the others' (the alert rules' and the holdings'). The history records exactly these.
 std::vector<std::string> pickedSymbols(const RowSymbols &rows,
-                                       const std::vector<std::string> &alertSymbols);
+                                       const std::vector<std::string> &otherSymbols);
 
 class BoardKeeper
 {
@@ -43,8 +43,17 @@ public:
     // pickedSymbols), from the next read on.
     void setAlertSymbols(std::vector<std::string> symbols);
     // The picked symbols' records from the last page read, the numbers as read: what the alert
-    // rules are evaluated with and the price history records.
+    // rules are evaluated with, the holdings valued with and the price history records (empty
+    // after a failed update).
     const AlertPrices &alertPrices() const { return m_alerts.records; }
+    // The symbols of the holdings: every page read picks them too, and the last page read is read
+    // again for them at once, so that a holding just added is valued without a request.
+    void setHoldingSymbols(std::vector<std::string> symbols);
+    // Their records from the last page read; kept through a failed update, as the board keeps its
+    // prices.
+    const SymbolRecords &holdingPrices() const { return m_holdingPrices; }
+    // New prices were read into alertPicks() by another reader: the holdings' prices are theirs.
+    void keepHoldingPrices();
 
     // A quote request went out to `quoteHost` (as the settings name it, for the hint).
     void quoteRequested(std::string quoteHost);
@@ -72,9 +81,11 @@ private:
     void choosePicks();
 
     BoardWriting m_writing;
-    std::vector<std::string> m_alertSymbols;
     ShownBoard m_shown;
-    FurtherPicks m_alerts;
+    FurtherPicks m_alerts; // the rows', the alert rules' and the holdings' symbols
+    std::vector<std::string> m_alertSymbols;
+    std::vector<std::string> m_holdingSymbols;
+    SymbolRecords m_holdingPrices;
     std::string m_quoteHost; // the host of the latest quote request, for the hint
 };
 

@@ -2,9 +2,8 @@
 
 #include "quote/board_rows.h"
 #include "quote/alert_price_text.h"
+#include "settings/numbered_entries.h"
 
-#include <QSet>
-#include <algorithm>
 #include <variant>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,7 +12,6 @@ namespace zelora {
 
 namespace {
 
-const QString kAlertsElement = u"alerts"_s;
 const QString kSymbol = u"symbol"_s;
 const QString kSide = u"side"_s;
 const QString kAbove = u"above"_s;
@@ -21,38 +19,18 @@ const QString kBelow = u"below"_s;
 const QString kBuy = u"alis"_s;
 const QString kSell = u"satis"_s;
 
-std::optional<QString> attribute(const QList<ConfigAttribute> &attributes, const QString &name)
-{
-    for (const ConfigAttribute &a : attributes) {
-        if (a.name == name)
-            return a.value;
-    }
-    return std::nullopt;
-}
-
-// 1..kMaxAlertRules from "a1".."a20"; none for any other name.
-std::optional<std::size_t> ruleNumber(const QString &name)
-{
-    if (name.size() < 2 || name.front() != u'a' || name.at(1) == u'0')
-        return std::nullopt;
-    bool ok = false;
-    const uint number = QStringView(name).mid(1).toUInt(&ok);
-    if (!ok || number < 1 || number > kMaxAlertRules
-        || name.size() != 1 + QString::number(number).size())
-        return std::nullopt;
-    return number;
-}
+const NumberedList kAlertList {u"alerts"_s, u'a', kMaxAlertRules};
 
 // The rule the attributes describe, or why there is none; the name is checked by the caller.
 std::variant<AlertRule, AlertRefusal> ruleFrom(const QList<ConfigAttribute> &attributes)
 {
     AlertRule rule;
-    const auto symbol = attribute(attributes, kSymbol);
+    const auto symbol = attributeValue(attributes, kSymbol);
     if (!symbol || !isUsableRowSymbol(symbol->toStdString()))
         return AlertRefusal::Symbol;
     rule.symbol = symbol->toStdString();
 
-    const auto side = attribute(attributes, kSide);
+    const auto side = attributeValue(attributes, kSide);
     if (side == kBuy)
         rule.side = AlertSide::Buy;
     else if (side == kSell)
@@ -60,8 +38,8 @@ std::variant<AlertRule, AlertRefusal> ruleFrom(const QList<ConfigAttribute> &att
     else
         return AlertRefusal::Side;
 
-    const auto above = attribute(attributes, kAbove);
-    const auto below = attribute(attributes, kBelow);
+    const auto above = attributeValue(attributes, kAbove);
+    const auto below = attributeValue(attributes, kBelow);
     if (above.has_value() == below.has_value())
         return AlertRefusal::Direction;
     rule.direction = above ? AlertDirection::AtLeast : AlertDirection::AtMost;
@@ -89,30 +67,19 @@ QString englishRefusal(AlertRefusal refusal)
     return {};
 }
 
-QString attributesText(const QList<ConfigAttribute> &attributes)
-{
-    QStringList parts;
-    for (const ConfigAttribute &a : attributes)
-        parts << a.name + u"=\""_s + a.value + u'"';
-    return parts.join(u' ');
-}
-
 } // namespace
 
 std::vector<StoredAlert> readStoredAlerts(const ConfigDocument &document)
 {
     std::vector<StoredAlert> alerts;
-    QSet<QString> seen;
-    for (const ConfigElement &element : document.children(kAlertsElement)) {
+    for (const NumberedChild &child : numberedChildren(document, kAlertList)) {
         StoredAlert alert;
-        alert.name = element.name;
-        alert.attributes = element.attributes;
-        const bool numbered = ruleNumber(element.name) && !seen.contains(element.name);
-        seen.insert(element.name);
-        if (!numbered) {
+        alert.name = child.element.name;
+        alert.attributes = child.element.attributes;
+        if (!child.isNumbered) {
             alert.refusal = AlertRefusal::Number;
         } else {
-            const auto read = ruleFrom(element.attributes);
+            const auto read = ruleFrom(child.element.attributes);
             if (const auto *rule = std::get_if<AlertRule>(&read))
                 alert.rule = *rule;
             else
@@ -178,38 +145,10 @@ StoredAlert storedAlertFor(const AlertRule &rule)
 
 QStringList storedAlertNames(const std::vector<StoredAlert> &alerts)
 {
-    // Names the next read must see as they are: every unreadable entry's, and a readable rule's
-    // that a later unreadable entry repeats (renaming it would make the repetition the rule).
-    QSet<QString> taken;
-    for (const StoredAlert &alert : alerts) {
-        if (!alert.rule)
-            taken.insert(alert.name);
-    }
-    QStringList names;
-    QSet<QString> kept;
-    for (std::size_t i = 0; i < alerts.size(); ++i) {
-        const StoredAlert &alert = alerts[i];
-        const bool repeatedLater = alert.rule && !alert.name.isEmpty()
-            && std::any_of(alerts.begin() + qsizetype(i) + 1, alerts.end(),
-                           [&alert](const StoredAlert &later) {
-                               return !later.rule && later.name == alert.name;
-                           });
-        if (!alert.rule || (repeatedLater && !kept.contains(alert.name))) {
-            kept.insert(alert.name);
-            names << alert.name;
-        } else {
-            names << QString();
-        }
-    }
-    std::size_t next = 1;
-    for (QString &name : names) {
-        if (!name.isEmpty())
-            continue;
-        while (taken.contains(u'a' + QString::number(next)) || kept.contains(u'a' + QString::number(next)))
-            ++next;
-        name = u'a' + QString::number(next++);
-    }
-    return names;
+    std::vector<NumberedEntry> entries;
+    for (const StoredAlert &alert : alerts)
+        entries.push_back({alert.name, alert.rule.has_value()});
+    return storedEntryNames(kAlertList, entries);
 }
 
 void storeAlerts(XmlConfig &config, const std::vector<StoredAlert> &alerts)
@@ -218,7 +157,7 @@ void storeAlerts(XmlConfig &config, const std::vector<StoredAlert> &alerts)
     QList<ConfigElement> children;
     for (std::size_t i = 0; i < alerts.size(); ++i)
         children.append({names[qsizetype(i)], alerts[i].attributes, {}});
-    config.setChildren(kAlertsElement, std::move(children));
+    config.setChildren(kAlertList.element, std::move(children));
 }
 
 } // namespace zelora

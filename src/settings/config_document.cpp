@@ -124,6 +124,33 @@ bool ConfigDocument::setValue(QStringView path, const QString &value)
     return true;
 }
 
+bool ConfigDocument::removeValue(QStringView path)
+{
+    const auto parts = splitPath(path);
+    if (!parts)
+        return false;
+    const auto element = findNamed(m_elements, parts->element);
+    if (element == m_elements.end())
+        return false;
+    QList<ConfigElement> *siblings = &m_elements;
+    auto holder = element;
+    if (!parts->child.isEmpty()) {
+        siblings = &element->children;
+        holder = findNamed(element->children, parts->child);
+        if (holder == element->children.end())
+            return false;
+    }
+    const qsizetype removed = holder->attributes.removeIf(
+        [&](const ConfigAttribute &a) { return a.name == parts->attribute; });
+    if (removed == 0)
+        return false;
+    if (holder->attributes.isEmpty() && holder->children.isEmpty())
+        siblings->erase(holder);
+    if (siblings != &m_elements && element->attributes.isEmpty() && element->children.isEmpty())
+        m_elements.erase(element);
+    return true;
+}
+
 QList<ConfigElement> ConfigDocument::children(QStringView element) const
 {
     const auto found = findNamed(m_elements, element);

@@ -44,6 +44,10 @@ public:
     // Returns whether the stored text changed; storing the same text again is no change. Adds the
     // element when the document has none of that name.
     bool setValue(QStringView path, const QString &value);
+    // Takes the attribute away and returns whether there was one; an element left with neither
+    // attributes nor children goes with it, so that a value back at its default leaves the
+    // document as it was without it.
+    bool removeValue(QStringView path);
 
     // The children of the first element of that name; none without such an element.
     QList<ConfigElement> children(QStringView element) const;

@@ -29,7 +29,10 @@ struct Checked
 
 enum class StoreWhen {
     ValueDiffers, // a choice equal to what applies leaves the stored text as it is
-    TextDiffers // the position: stored as the file writes integers, whatever was there
+    TextDiffers, // the position: stored as the file writes integers, whatever was there
+    // As ValueDiffers, but the default is kept by leaving the value out of the file, so that a
+    // choice taken back leaves the file as it was
+    DefaultAbsent
 };
 
 // One value of the file. A refused text gives the default and stays in the file; `applies` words
@@ -80,6 +83,13 @@ Checked checkQuoteSource(const QString &text)
     if (!read.value)
         return {std::monostate(), read.refusal};
     return {*read.value, {}};
+}
+
+Checked checkShown(const QString &text)
+{
+    if (text == u"1" || text == u"0")
+        return {text == u"1", {}};
+    return {true, u"neither 1 nor 0"_s};
 }
 
 Checked checkProvider(const QString &text)
@@ -143,6 +153,8 @@ const std::array<SettingRow, kTableSettingCount> &settingTable()
         {Setting::ChartLeft, u"chart/left"_s, std::monostate(), checkLeft, StoreWhen::TextDiffers,
          nullptr},
         {Setting::ChartTop, u"chart/top"_s, 0, checkTop, StoreWhen::TextDiffers, nullptr},
+        {Setting::HoldingsShown, u"holdings/show"_s, true, checkShown, StoreWhen::DefaultAbsent,
+         u"1"},
     }};
     return table;
 }
@@ -161,6 +173,8 @@ QString textOf(const SettingValue &value)
         return windowLayerText(*layer);
     if (const QString *text = std::get_if<QString>(&value))
         return *text;
+    if (const bool *isOn = std::get_if<bool>(&value))
+        return *isOn ? u"1"_s : u"0"_s;
     return {};
 }
 
@@ -191,6 +205,10 @@ SettingsModel::SettingsModel(const QString &directory, SettingsReporter &reporte
         for (const QString &line : unreadableAlertReports(alerts()))
             m_reporter.report(line);
     }
+    // The window-less modes print the holdings' total too: what is left out of it is told there
+    // as well.
+    for (const QString &line : unreadableHoldingReports(holdings()))
+        m_reporter.report(line);
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &SettingsModel::save);
@@ -290,6 +308,11 @@ void SettingsModel::storePosition(Setting left, Setting top, QPoint topLeft)
     announce(what);
 }
 
+std::vector<StoredHolding> SettingsModel::holdings() const
+{
+    return readStoredHoldings(m_config.document());
+}
+
 void SettingsModel::setWindowPosition(QPoint topLeft)
 {
     storePosition(Setting::WindowLeft, Setting::WindowTop, topLeft);
@@ -363,16 +386,39 @@ void SettingsModel::setAlerts(const std::vector<StoredAlert> &alerts)
         announce({Setting::Alerts});
 }
 
+void SettingsModel::setHoldings(const std::vector<StoredHolding> &holdings)
+{
+    const ConfigDocument before = m_config.document();
+    std::vector<StoredHolding> kept;
+    for (const StoredHolding &stored : holdings) {
+        // The editor refuses such symbols already; a holding that slipped past it is not stored.
+        if (!stored.holding || isHoldingSymbol(stored.holding->symbol))
+            kept.push_back(stored);
+    }
+    storeHoldings(m_config, kept);
+    if (!(m_config.document() == before))
+        announce({Setting::Holdings});
+}
+
+void SettingsModel::setHoldingsShown(bool shown)
+{
+    if (store(Setting::HoldingsShown, shown))
+        announce({Setting::HoldingsShown});
+}
+
 bool SettingsModel::store(Setting setting, const SettingValue &value)
 {
     const SettingRow &row = rowOf(setting);
     SettingValue &applied = m_values[std::size_t(setting)];
     const QString text = textOf(value);
-    if (row.store == StoreWhen::ValueDiffers ? value == applied
-                                             : m_config.document().value(row.path) == text)
+    if (row.store != StoreWhen::TextDiffers ? value == applied
+                                            : m_config.document().value(row.path) == text)
         return false;
     applied = value;
-    m_config.setValue(row.path, text);
+    if (row.store == StoreWhen::DefaultAbsent && value == row.defaultValue)
+        m_config.removeValue(row.path);
+    else
+        m_config.setValue(row.path, text);
     return true;
 }
 

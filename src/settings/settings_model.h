@@ -5,6 +5,7 @@
 #include "quote/alert_rules.h"
 #include "quote/quote_board.h"
 #include "settings/alert_rules_setting.h"
+#include "settings/holdings_setting.h"
 #include "settings/setting_values.h"
 #include "settings/settings_reporter.h"
 #include "settings/xml_config.h"
@@ -37,12 +38,15 @@ enum class Setting {
     Row3,
     ChartLeft, // where chart windows open, absent until one is moved
     ChartTop,
-    Alerts // the children of <alerts>, kept apart from the table: a list, not one value
+    HoldingsShown, // the total of the holdings on the widget
+    Alerts, // the children of <alerts>, kept apart from the table: a list, not one value
+    Holdings // the children of <holdings>, as the alerts
 };
 inline constexpr std::size_t kTableSettingCount = std::size_t(Setting::Alerts);
 
-// What a value of the table holds: nothing (no position, no source), an integer, a layer or a text.
-using SettingValue = std::variant<std::monostate, int, WindowLayer, QString>;
+// What a value of the table holds: nothing (no position, no source), an integer, a layer, a text
+// or a choice of on or off.
+using SettingValue = std::variant<std::monostate, int, WindowLayer, QString, bool>;
 
 class SettingsModel : public QObject
 {
@@ -82,6 +86,9 @@ public:
     RowSymbols rows() const;
     // Every child of <alerts> in file order, unreadable ones included.
     std::vector<StoredAlert> alerts() const;
+    // Every child of <holdings> in file order, unreadable ones included.
+    std::vector<StoredHolding> holdings() const;
+    bool isHoldingsShown() const { return std::get<bool>(value(Setting::HoldingsShown)); }
 
     // Each stores a value that differs from what applies now, says so through changed() and
     // saves a moment later. setOpacity takes the nearest step within range; setQuoteSource
@@ -98,6 +105,9 @@ public:
     // Unreadable entries keep their names and attributes; readable rules are numbered a1.. into
     // the names no unreadable entry uses.
     void setAlerts(const std::vector<StoredAlert> &alerts);
+    // As setAlerts, numbered h1..
+    void setHoldings(const std::vector<StoredHolding> &holdings);
+    void setHoldingsShown(bool shown);
 
     QString filePath() const { return m_config.filename(); }
     // The latest read or write failure, empty when there was none.

@@ -108,6 +108,12 @@ void XmlConfig::setValue(QStringView path, const QString &value)
         m_modified = true;
 }
 
+void XmlConfig::removeValue(QStringView path)
+{
+    if (m_document.removeValue(path))
+        m_modified = true;
+}
+
 void XmlConfig::setChildren(QStringView element, QList<ConfigElement> children)
 {
     if (m_document.setChildren(element, std::move(children)))

@@ -37,6 +37,8 @@ public:
     // Integers are stored in decimal. Storing the text already stored is no change.
     void setValue(QStringView path, int value);
     void setValue(QStringView path, const QString &value);
+    // As ConfigDocument::removeValue; a change counts for the next flush.
+    void removeValue(QStringView path);
     // As ConfigDocument::setChildren; a change counts for the next flush.
     void setChildren(QStringView element, QList<ConfigElement> children);
 

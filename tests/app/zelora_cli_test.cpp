@@ -162,6 +162,62 @@ TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
               QStringList {QStringLiteral("Zelora.cfg")});
 }
 
+// The user of the issue, 12,5 g of gold and three çeyrek bought at 9.800 TL each: both modes print
+// the total as the last line, and name once the holding they leave out.
+TEST(ZeloraCli, ReadPageAndOncePrintTheHoldingsLast)
+{
+    QTemporaryDir configHome;
+    ASSERT_TRUE(QDir().mkpath(configHome.filePath(QStringLiteral("Zelora"))));
+    {
+        QFile out(configHome.filePath(QStringLiteral("Zelora/Zelora.cfg")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n  <holdings>\r\n"
+                  "    <h1 symbol=\"GLDGR\" amount=\"12.5\"/>\r\n"
+                  "    <h2 symbol=\"CEYREKALTIN\" amount=\"3\" cost=\"9800\"/>\r\n"
+                  "    <h3 symbol=\"USDTRY\" amount=\"1,5\"/>\r\n"
+                  "  </holdings>\r\n</config>\r\n");
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    const QByteArray page
+        = "<script>var $altinData = ["
+          R"({"sembolkisa":"USDTRY","alis":"42.7769","satis":"42.8625","yuzdedegisim":"-0.3"},)"
+          R"({"sembolkisa":"GLDGR","alis":"2950.52","satis":"2980.1","yuzdedegisim":"0.1"},)"
+          R"({"sembolkisa":"CEYREKALTIN","alis":"10050.40","satis":"10200","yuzdedegisim":"0"})"
+          "];</script>";
+    const QString total
+        = QStringLiteral("HoldingsText\tVarlık: 67.033 TL\t12,5 gram Altın: 36.882 TL\\n"
+                         "3 adet Çeyrek Altın: 30.151 TL, maliyete göre +751 TL (+%2,6)");
+    const QString refused
+        = QStringLiteral("zelora: holding holdings/h3 (amount=\"1,5\" "
+                         "symbol=\"USDTRY\") in the settings file cannot be used");
+
+    const ZeloraRun read
+        = runZelora({QStringLiteral("--read-page"), QStringLiteral("-")}, env, page);
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    ASSERT_EQ(boardLines(read).size(), 11);
+    EXPECT_TRUE(boardLines(read).at(9).startsWith(QStringLiteral("StatusText\t")));
+    EXPECT_EQ(boardLines(read).last(), total);
+    EXPECT_EQ(read.err.count(refused), 1) << read.err.toStdString();
+
+    zelora::test::ScriptedServer server {{zelora::test::send(zelora::test::notFoundReply())}};
+    server.route("/altin/", {zelora::test::send(zelora::test::okReply(page.toStdString()))});
+    const ZeloraRun once
+        = runZelora({QStringLiteral("--once")}, zelora::test::withHosts(env, server.hostPort()));
+    EXPECT_EQ(once.exitCode, 0) << once.err.toStdString();
+    EXPECT_EQ(boardLines(once).last(), total);
+    EXPECT_EQ(once.err.count(refused), 1) << once.err.toStdString();
+
+    // A failed request values nothing: the total says so, and is never a sum that counts 0.
+    server.route("/altin/", {zelora::test::send(zelora::test::notFoundReply())});
+    const ZeloraRun failed
+        = runZelora({QStringLiteral("--once")}, zelora::test::withHosts(env, server.hostPort()));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(
+        boardLines(failed).last().startsWith(QStringLiteral("HoldingsText\tVarlık: eksik\t")))
+        << boardLines(failed).last().toStdString();
+}
+
 // Needs a real X server: the window must exist and be placed before the signal arrives.
 TEST(ZeloraX11, SigtermClosesNormallyAndSavesThePosition)
 {

@@ -74,7 +74,10 @@ TEST_F(ZeloraFormAccessibility, TheBoardReadsOutAfterAnUpdate)
 
     const QHash<QString, QAccessibleInterface *> children = sceneChildren();
     EXPECT_FALSE(children.contains(QStringLiteral("BackgroundImage"))) << "decoration";
-    EXPECT_EQ(children.size(), 19);
+    // The holdings' total is one of them, hidden for a user without holdings.
+    EXPECT_EQ(children.size(), 20);
+    ASSERT_TRUE(children.contains(QStringLiteral("HoldingsText")));
+    EXPECT_TRUE(children.value(QStringLiteral("HoldingsText"))->state().invisible);
     // Every slot of the board: named by its hint and its text, and read by its text, except the
     // indicators, named by their hint with the decimal comma, whose glyph is not read; the status
     // line is named by its text, its hint describes it. All of them take the keyboard focus.

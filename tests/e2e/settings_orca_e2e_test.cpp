@@ -21,7 +21,7 @@ using namespace zelora::test;
 
 
 // Two rules that the page served does not fire: the gram's sell price at or above 2.950,50, and
-// the euro's buy price at or below 1,50.
+// the euro's buy price at or below 1,50; and two holdings.
 QByteArray settingsFile(const QString &source)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n"
@@ -31,7 +31,11 @@ QByteArray settingsFile(const QString &source)
           "  <alerts>\r\n"
           "    <a1 symbol=\"GLDGR\" side=\"satis\" above=\"2950.5\"/>\r\n"
           "    <a2 symbol=\"EURTRY\" side=\"alis\" below=\"1.5\"/>\r\n"
-          "  </alerts>\r\n</config>\r\n";
+          "  </alerts>\r\n"
+          "  <holdings>\r\n"
+          "    <h1 symbol=\"GLDGR\" amount=\"12.5\"/>\r\n"
+          "    <h2 symbol=\"CEYREKALTIN\" amount=\"3\" cost=\"9800\"/>\r\n"
+          "  </holdings>\r\n</config>\r\n";
 }
 
 class SettingsUnderOrca : public testing::Test
@@ -157,9 +161,18 @@ TEST_F(SettingsUnderOrca, EveryPageIsWalkedByTabAndCtrlTabAndEveryControlIsHeard
         {"Tab", words({"Sil", "push button"})},
         {"Tab", words({"Kapat", "push button"})},
         {"shift+Tab", words({"Sil", "push button"})},
-        // Back a page, and on round from the last page to the first.
+        // Back a page, and on round from the first page to the last.
         {"ctrl+shift+Tab", words({"Satırlar", "page tab"})},
         {"ctrl+Prior", words({"Genel", "page tab"})},
+        {"ctrl+Prior", words({"Varlıklar", "page tab"})},
+        {"Tab", words({"Varlıklar", "List with 2 items", "12,5 gram Altın"})},
+        {"Down", words({"3 adet Çeyrek Altın, maliyet 9.800,00 TL"})},
+        {"Tab", words({"Ekle", "push button"})},
+        {"Tab", words({"Düzenle", "push button"})},
+        {"Tab", words({"Sil", "push button"})},
+        {"Tab", words({"Toplamı widget'ta göster", "check box", "checked"})},
+        {"space", words({"not checked"})},
+        {"Tab", words({"Kapat", "push button"})},
         {"ctrl+Prior", words({"Alarmlar", "page tab"})},
     };
     for (const Step &step : steps)
@@ -171,6 +184,7 @@ TEST_F(SettingsUnderOrca, TheAlertEditorIsHeardFieldByFieldWithItsRefusals)
     ASSERT_NO_FATAL_FAILURE(startZelora());
     ASSERT_NO_FATAL_FAILURE(openSettings());
     const std::vector<Step> steps = {
+        {"ctrl+Prior", words({"Varlıklar", "page tab"})},
         {"ctrl+Prior", words({"Alarmlar", "page tab"})},
         {"Tab", words({"Alarmlar", "List with 2 items", "Altın satış en az 2.950,50 TL"})},
         // Enter on a rule opens it in the editor, on its first field.
@@ -184,6 +198,29 @@ TEST_F(SettingsUnderOrca, TheAlertEditorIsHeardFieldByFieldWithItsRefusals)
         // A price that cannot be read: the refusal beside the field is heard as it appears.
         {"shift+Tab shift+Tab ctrl+a x Return", words({"Fiyat okunamadı"})},
         {"Escape", words({"Alarmlar"})},
+    };
+    for (const Step &step : steps)
+        press(QString::fromLatin1(step.keys), step.heard);
+}
+
+TEST_F(SettingsUnderOrca, TheHoldingEditorIsHeardFieldByFieldWithItsRefusals)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    ASSERT_NO_FATAL_FAILURE(openSettings());
+    const std::vector<Step> steps = {
+        {"ctrl+Prior", words({"Varlıklar", "page tab"})},
+        {"Tab", words({"Varlıklar", "List with 2 items", "12,5 gram Altın"})},
+        {"Down", words({"3 adet Çeyrek Altın, maliyet 9.800,00 TL"})},
+        // Enter on a holding opens it in the editor, on its first field.
+        {"Return", words({"Enstrüman", "Çeyrek Altın"})},
+        // Orca says a text field's value before its name.
+        {"Tab", words({"3", "selected", "Miktar", "text"})},
+        {"Tab", words({"9.800,00", "selected", "Birim maliyeti (TL)", "text"})},
+        {"Tab", words({"Kaydet", "push button"})},
+        {"Tab", words({"Vazgeç", "push button"})},
+        // An amount that cannot be read: the refusal beside the field is heard as it appears.
+        {"shift+Tab shift+Tab shift+Tab ctrl+a x Return", words({"Miktar okunamadı"})},
+        {"Escape", words({"Varlıklar"})},
     };
     for (const Step &step : steps)
         press(QString::fromLatin1(step.keys), step.heard);

@@ -80,7 +80,7 @@ protected:
         window = std::make_unique<PreferencesWindow>(*settings, state);
         pages = window->findChild<QTabWidget *>();
         ASSERT_NE(pages, nullptr);
-        // Two pages of other shapes after the window's own three.
+        // Two pages of other shapes after the window's own four.
         pages->addTab(formPage(), QStringLiteral("Form"));
         pages->addTab(listPage(), QStringLiteral("Liste"));
         window->show();
@@ -142,9 +142,12 @@ TEST_F(KeyboardChainTest, TabWalksTheShownPageInReadingOrderThenKapatAndShiftTab
          {QStringLiteral("AlertList"), QStringLiteral("AddAlertButton"),
           QStringLiteral("CloseButton")}},
         {3,
+         {QStringLiteral("HoldingList"), QStringLiteral("AddHoldingButton"),
+          QStringLiteral("ShowHoldingsTotalBox"), QStringLiteral("CloseButton")}},
+        {4,
          {QStringLiteral("List1"), QStringLiteral("List2"), QStringLiteral("List3"),
           QStringLiteral("CloseButton")}},
-        {4,
+        {5,
          {QStringLiteral("List"), QStringLiteral("Add"), QStringLiteral("Edit"),
           QStringLiteral("Remove"), QStringLiteral("CloseButton")}},
     };
@@ -158,7 +161,7 @@ TEST_F(KeyboardChainTest, TabWalksTheShownPageInReadingOrderThenKapatAndShiftTab
 
 TEST_F(KeyboardChainTest, APageAddedLaterJoinsTheChainWhenShown)
 {
-    pages->addTab(gridPage(), QStringLiteral("Varlıklar"));
+    pages->addTab(gridPage(), QStringLiteral("Izgara"));
     // A page the tab widget gains by itself, not through the window, is found too.
     auto *late = gridPage();
     for (QLineEdit *field : late->findChildren<QLineEdit *>())
@@ -166,13 +169,13 @@ TEST_F(KeyboardChainTest, APageAddedLaterJoinsTheChainWhenShown)
     pages->addTab(late, QStringLiteral("Sonra"));
     QCoreApplication::processEvents();
 
-    pages->setCurrentIndex(5);
+    pages->setCurrentIndex(6);
     const QStringList grid {QStringLiteral("Cell0"), QStringLiteral("Cell1"),
                             QStringLiteral("Cell2"), QStringLiteral("Cell3"),
                             QStringLiteral("CloseButton")};
     EXPECT_EQ(str(walk(Qt::Key_Tab)), str(grid));
     EXPECT_EQ(str(walk(Qt::Key_Backtab)), str(reversed(grid)));
-    pages->setCurrentIndex(6);
+    pages->setCurrentIndex(7);
     EXPECT_EQ(str(walk(Qt::Key_Tab)),
               str(QStringList {QStringLiteral("LateCell0"), QStringLiteral("LateCell1"),
                                QStringLiteral("LateCell2"), QStringLiteral("LateCell3"),
@@ -194,11 +197,12 @@ TEST_F(KeyboardChainTest, CtrlTabAndCtrlPageKeysTurnPagesFromAnywhereOntoThePage
         {close, Qt::Key_PageDown, Qt::ControlModifier, 2},
         {close, Qt::Key_Tab, Qt::ControlModifier, 3},
         {close, Qt::Key_PageDown, Qt::ControlModifier, 4},
+        {close, Qt::Key_Tab, Qt::ControlModifier, 5},
         // Round from the last page to the first, and back.
         {close, Qt::Key_Tab, Qt::ControlModifier, 0},
-        {close, Qt::Key_PageUp, Qt::ControlModifier, 4},
-        {pages->tabBar(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
-        {pages->tabBar(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {close, Qt::Key_PageUp, Qt::ControlModifier, 5},
+        {pages->tabBar(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 4},
+        {pages->tabBar(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);

@@ -2,6 +2,7 @@
 // reaches the settings.
 #include "preferences/alerts_page.h"
 #include "preferences/autostart_entry.h"
+#include "preferences/holdings_page.h"
 #include "preferences/preferences_window.h"
 #include "preferences/rows_page.h"
 #include "settings/settings_model.h"
@@ -106,12 +107,14 @@ TEST_F(PreferencesWindowTest, HoldsOnePagePerPart)
 {
     PreferencesWindow window(*settings, state());
     auto *pages = child<QTabWidget>(window, "Pages");
-    ASSERT_EQ(pages->count(), 3);
+    ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("Genel"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Satırlar"));
     EXPECT_EQ(pages->tabText(2), QStringLiteral("Alarmlar"));
+    EXPECT_EQ(pages->tabText(3), QStringLiteral("Varlıklar"));
     EXPECT_EQ(pages->widget(1), static_cast<QWidget *>(window.rowsPage()));
     EXPECT_EQ(pages->widget(2), static_cast<QWidget *>(window.alertsPage()));
+    EXPECT_EQ(pages->widget(3), static_cast<QWidget *>(window.holdingsPage()));
 }
 
 TEST_F(PreferencesWindowTest, TabReachesEveryControlAndEscapeCloses)
