@@ -130,6 +130,34 @@ bool HistoryFile::isOurs(int fd, std::int64_t size)
     return isHeader;
 }
 
+// What goes before the pending lines: the header in an empty file, a mark that closes a torn
+// last line. False for a file that is not ours, which is never written into.
+bool HistoryFile::beginAppend(std::int64_t size, std::string &bytes)
+{
+    if (size == 0) {
+        bytes.append(kHistoryHeader);
+        bytes.push_back('\n');
+        m_isKnownOurs = true;
+        return true;
+    }
+    const int reader = ::open(m_filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool isOwn = reader >= 0 && isOurs(reader, size);
+    // A torn last line (a crash mid-write) must not swallow the first line written now.
+    char last = '\n';
+    if (isOwn && ::pread(reader, &last, 1, size - 1) == 1 && last != '\n') {
+        bytes.append(kTornMark);
+        bytes.push_back('\n');
+    }
+    if (reader >= 0)
+        ::close(reader);
+    if (!isOwn) {
+        m_isForeign = true;
+        m_pending.clear();
+        m_reports->reportRead(HistoryFileState::Foreign, 0);
+    }
+    return isOwn;
+}
+
 std::uint64_t HistoryFile::writePending(LockWait wait)
 {
     if (m_pending.empty() || m_isForeign || m_trim.isRunning())
@@ -150,29 +178,9 @@ std::uint64_t HistoryFile::writePending(LockWait wait)
     }
     std::string bytes;
     bytes.reserve(kHistoryHeader.size() + 2 + m_pending.size());
-    if (status.st_size == 0) {
-        bytes.append(kHistoryHeader);
-        bytes.push_back('\n');
-        m_isKnownOurs = true;
-    } else {
-        const int reader = ::open(m_filePath.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool isOwn = reader >= 0 && isOurs(reader, status.st_size);
-        // A torn last line (a crash mid-write) must not swallow the first line written now.
-        char last = '\n';
-        if (isOwn && ::pread(reader, &last, 1, status.st_size - 1) == 1 && last != '\n') {
-            bytes.append(kTornMark);
-            bytes.push_back('\n');
-        }
-        if (reader >= 0)
-            ::close(reader);
-        if (!isOwn) {
-            // Whatever it is, it is not ours to write into.
-            ::close(fd);
-            m_isForeign = true;
-            m_pending.clear();
-            m_reports->reportRead(HistoryFileState::Foreign, 0);
-            return 0;
-        }
+    if (!beginAppend(status.st_size, bytes)) {
+        ::close(fd); // whatever it is, it is not ours to write into
+        return 0;
     }
     bytes.append(m_pending);
     const bool isWritten = writeAll(fd, bytes);

@@ -68,6 +68,7 @@ private:
     bool repeatsLast(HistoryTime time, const HistoryQuote &quote) const;
     // The waiting lines written under the lock; the file's size after, 0 when nothing was written.
     std::uint64_t writePending(LockWait wait);
+    bool beginAppend(std::int64_t size, std::string &bytes);
     bool isOurs(int fd, std::int64_t size);
     void trimDone();
 

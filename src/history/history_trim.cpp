@@ -157,6 +157,14 @@ bool rewrite(int fd, const std::string &filePath, std::int64_t nowUtc, const His
     return file.commit();
 }
 
+// A last line without its line feed: a write cut short by a crash.
+bool endsTorn(int fd)
+{
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    char last = '\n';
+    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
 } // namespace
 
 TrimResult trimHistory(const std::string &filePath, std::int64_t nowUtc,
@@ -180,7 +188,6 @@ TrimResult trimHistory(const std::string &filePath, std::int64_t nowUtc,
         return result;
 
     std::uint64_t keptBytes = 0;
-    bool isTorn = false;
     TrimPass pass(nowUtc, limits);
     if (!pass.run(
             fd, [&](std::string_view text) { keptBytes += text.size() + 1; }, result)) {
@@ -188,9 +195,7 @@ TrimResult trimHistory(const std::string &filePath, std::int64_t nowUtc,
         return result;
     }
     result.latest = pass.latest();
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    char last = '\n';
-    isTorn = size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+    const bool isTorn = endsTorn(fd);
     const std::uint64_t headerBytes = kHistoryHeader.size() + 1;
     const bool isTooLarge = headerBytes + keptBytes > limits.maxBytes;
     if (result.droppedLines == 0 && !isTooLarge && !isTorn)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <unistd.h>
 
 namespace zelora {
@@ -39,21 +40,10 @@ std::optional<FileLine> LineReader::next()
     for (;;) {
         const char *start = m_buffer.data() + m_begin;
         const std::size_t available = m_end - m_begin;
-        const auto *feed = static_cast<const char *>(std::memchr(start, '\n', available));
-        if (feed) {
-            const auto length = static_cast<std::size_t>(feed - start);
-            FileLine line {std::string_view(start, length), m_fileOffset};
-            const bool skipped = m_skipping;
-            m_skipping = false;
-            m_begin += length + 1;
-            m_fileOffset += length + 1;
-            if (skipped)
-                continue; // the rest of an overlong line already given out
-            if (length > m_maxLine) {
-                line.text = line.text.substr(0, m_maxLine);
-                line.isOverlong = true;
-            }
-            return line;
+        if (const auto *feed = static_cast<const char *>(std::memchr(start, '\n', available))) {
+            if (std::optional<FileLine> line = takeLine(start, std::size_t(feed - start)))
+                return line;
+            continue; // the rest of an overlong line already given out
         }
         if (available > m_maxLine && !m_skipping) {
             // An overlong line: give out its start now and drop the rest as it arrives, so that
@@ -68,16 +58,38 @@ std::optional<FileLine> LineReader::next()
             m_fileOffset += available;
             m_begin = m_end;
         }
-        if (!fill()) {
-            if (m_begin == m_end || m_skipping)
-                return std::nullopt;
-            FileLine line {std::string_view(m_buffer.data() + m_begin, m_end - m_begin),
-                           m_fileOffset, false};
-            m_fileOffset += m_end - m_begin;
-            m_begin = m_end;
-            return line;
-        }
+        if (!fill())
+            return lastLine();
     }
+}
+
+// The line of `length` bytes at `start`, ended by a line feed; none for the rest of a line whose
+// start was given out.
+std::optional<FileLine> LineReader::takeLine(const char *start, std::size_t length)
+{
+    FileLine line {std::string_view(start, length), m_fileOffset};
+    const bool skipped = std::exchange(m_skipping, false);
+    m_begin += length + 1;
+    m_fileOffset += length + 1;
+    if (skipped)
+        return std::nullopt;
+    if (length > m_maxLine) {
+        line.text = line.text.substr(0, m_maxLine);
+        line.isOverlong = true;
+    }
+    return line;
+}
+
+// At the end of the file: what is left after the last line feed, a line torn short.
+std::optional<FileLine> LineReader::lastLine()
+{
+    if (m_begin == m_end || m_skipping)
+        return std::nullopt;
+    FileLine line {std::string_view(m_buffer.data() + m_begin, m_end - m_begin), m_fileOffset,
+                   false};
+    m_fileOffset += m_end - m_begin;
+    m_begin = m_end;
+    return line;
 }
 
 } // namespace zelora

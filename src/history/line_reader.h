@@ -28,6 +28,8 @@ public:
 
 private:
     bool fill();
+    std::optional<FileLine> takeLine(const char *start, std::size_t length);
+    std::optional<FileLine> lastLine();
 
     int m_fd;
     std::size_t m_maxLine;
