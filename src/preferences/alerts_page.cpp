@@ -1,14 +1,11 @@
 #include "preferences/alerts_page.h"
 
 #include "preferences/alert_editor.h"
-#include "preferences/spoken_controls.h"
+#include "preferences/entry_list.h"
 #include "quote/alert_texts.h"
+#include "settings/numbered_entries.h"
 #include "settings/settings_model.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,11 +14,9 @@ namespace zelora {
 
 QString unreadableAlertSentence(const StoredAlert &alert)
 {
-    QStringList parts;
-    for (const ConfigAttribute &a : alert.attributes)
-        parts << a.name + u"=\""_s + a.value + u'"';
+    const QString attributes = attributesText(alert.attributes);
     return u"Okunamayan alarm ("_s + alertRefusalText(alert.refusal) + u"): "_s
-        + (parts.isEmpty() ? u"boş"_s : parts.join(u' '));
+        + (attributes.isEmpty() ? u"boş"_s : attributes);
 }
 
 AlertsPage::AlertsPage(SettingsModel &settings, QWidget *parent)
@@ -29,53 +24,14 @@ AlertsPage::AlertsPage(SettingsModel &settings, QWidget *parent)
     , m_settings(settings)
 {
     setObjectName(u"AlertsPage"_s);
-    buildControls();
-    connectControls();
+    m_entries = new EntryList(*this, *new QVBoxLayout(this),
+                              {u"&Alarmlar"_s, u"AlertList"_s, u"AddAlertButton"_s,
+                               u"EditAlertButton"_s, u"RemoveAlertButton"_s});
+    connect(m_entries, &EntryList::addRequested, this, [this] { openEditor(std::nullopt); });
+    connect(m_entries, &EntryList::editRequested, this, &AlertsPage::openEditor);
+    connect(m_entries, &EntryList::removeRequested, this, &AlertsPage::remove);
     m_alerts = m_settings.alerts();
     fillList(-1);
-}
-
-void AlertsPage::buildControls()
-{
-    auto *label = new QLabel(u"&Alarmlar"_s, this);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(u"AlertList"_s);
-    m_list->setAccessibleName(u"Alarmlar"_s);
-    selectOnKeyboardFocus(m_list);
-    // An unreadable rule quotes the file and runs long: it wraps rather than scrolls sideways.
-    m_list->setWordWrap(true);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    label->setBuddy(m_list);
-    m_add = new QPushButton(u"&Ekle"_s, this);
-    m_add->setObjectName(u"AddAlertButton"_s);
-    m_edit = new QPushButton(u"&Düzenle"_s, this);
-    m_edit->setObjectName(u"EditAlertButton"_s);
-    m_remove = new QPushButton(u"&Sil"_s, this);
-    m_remove->setObjectName(u"RemoveAlertButton"_s);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_add);
-    buttons->addWidget(m_edit);
-    buttons->addWidget(m_remove);
-    buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_list);
-    layout->addLayout(buttons);
-}
-
-void AlertsPage::connectControls()
-{
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &AlertsPage::updateButtons);
-    connect(m_list, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { openEditor(std::size_t(m_list->row(item))); });
-    connect(m_add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
-    connect(m_edit, &QPushButton::clicked, this, [this] {
-        if (selectedRow() >= 0)
-            openEditor(std::size_t(selectedRow()));
-    });
-    connect(m_remove, &QPushButton::clicked, this, &AlertsPage::removeSelected);
 }
 
 // The list as the page holds it goes to the model; the names it is kept under come back from the
@@ -88,32 +44,11 @@ void AlertsPage::storeAlerts()
 
 void AlertsPage::fillList(int selected)
 {
-    const QSignalBlocker quiet(m_list);
-    m_list->clear();
-    for (const StoredAlert &alert : m_alerts) {
-        auto *item = new QListWidgetItem(
-            alert.rule ? QString::fromStdString(alertSentence(*alert.rule))
-                       : unreadableAlertSentence(alert), m_list);
-        item->setData(Qt::AccessibleTextRole, item->text());
-    }
-    if (selected >= 0)
-        m_list->setCurrentRow(selected);
-    updateButtons();
-}
-
-int AlertsPage::selectedRow() const
-{
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
-    return selected.isEmpty() ? -1 : m_list->row(selected.first());
-}
-
-// A list that takes the focus gets a current row without a selection: only a selection counts.
-void AlertsPage::updateButtons()
-{
-    const bool selected = selectedRow() >= 0;
-    m_edit->setEnabled(selected);
-    m_remove->setEnabled(selected);
-    m_add->setEnabled(m_alerts.size() < kMaxAlertRules);
+    QStringList sentences;
+    for (const StoredAlert &alert : m_alerts)
+        sentences << (alert.rule ? QString::fromStdString(alertSentence(*alert.rule))
+                                 : unreadableAlertSentence(alert));
+    m_entries->show(sentences, selected, m_alerts.size() < kMaxAlertRules);
 }
 
 void AlertsPage::openEditor(std::optional<std::size_t> index)
@@ -145,14 +80,13 @@ void AlertsPage::openEditor(std::optional<std::size_t> index)
     editor->open();
 }
 
-void AlertsPage::removeSelected()
+void AlertsPage::remove(std::size_t index)
 {
-    const int row = selectedRow();
-    if (row < 0 || std::size_t(row) >= m_alerts.size())
+    if (index >= m_alerts.size())
         return;
-    m_alerts.erase(m_alerts.begin() + row);
+    m_alerts.erase(m_alerts.begin() + std::ptrdiff_t(index));
     storeAlerts();
-    fillList(std::min(row, int(m_alerts.size()) - 1));
+    fillList(std::min(int(index), int(m_alerts.size()) - 1));
 }
 
 } // namespace zelora

@@ -2,6 +2,7 @@
 // goes to the settings model at once.
 #pragma once
 
+#include "preferences/entry_list.h"
 #include "preferences/alert_editor.h"
 #include "settings/alert_rules_setting.h"
 
@@ -27,29 +28,22 @@ public:
 
     const std::vector<StoredAlert> &alerts() const { return m_alerts; }
 
-    QListWidget *list() const { return m_list; }
-    QPushButton *addButton() const { return m_add; }
-    QPushButton *editButton() const { return m_edit; }
-    QPushButton *removeButton() const { return m_remove; }
+    QListWidget *list() const { return m_entries->list(); }
+    QPushButton *addButton() const { return m_entries->addButton(); }
+    QPushButton *editButton() const { return m_entries->editButton(); }
+    QPushButton *removeButton() const { return m_entries->removeButton(); }
     // The editor while it is open.
     AlertEditor *editor() const { return m_editor; }
 
 private:
-    void buildControls();
-    void connectControls();
     void storeAlerts();
     void fillList(int selected);
-    void updateButtons();
-    int selectedRow() const; // -1 without a selection
     void openEditor(std::optional<std::size_t> index);
-    void removeSelected();
+    void remove(std::size_t index);
 
     SettingsModel &m_settings;
     std::vector<StoredAlert> m_alerts;
-    QListWidget *m_list = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_edit = nullptr;
-    QPushButton *m_remove = nullptr;
+    EntryList *m_entries = nullptr;
     QPointer<AlertEditor> m_editor;
 };
 

@@ -2,6 +2,7 @@
 // widget shows their total; every change goes to the settings model at once.
 #pragma once
 
+#include "preferences/entry_list.h"
 #include "preferences/holding_editor.h"
 #include "settings/holdings_setting.h"
 
@@ -29,32 +30,25 @@ public:
 
     const std::vector<StoredHolding> &holdings() const { return m_holdings; }
 
-    QListWidget *list() const { return m_list; }
-    QPushButton *addButton() const { return m_add; }
-    QPushButton *editButton() const { return m_edit; }
-    QPushButton *removeButton() const { return m_remove; }
+    QListWidget *list() const { return m_entries->list(); }
+    QPushButton *addButton() const { return m_entries->addButton(); }
+    QPushButton *editButton() const { return m_entries->editButton(); }
+    QPushButton *removeButton() const { return m_entries->removeButton(); }
     QCheckBox *showTotalBox() const { return m_showTotal; }
     // The editor while it is open.
     HoldingEditor *editor() const { return m_editor; }
 
 private:
-    void buildControls();
-    void connectControls();
     void storeHoldings();
     void fillList(int selected);
-    void updateButtons();
-    int selectedRow() const; // -1 without a selection
     void openEditor(std::optional<std::size_t> index);
     void editorFinished(const HoldingEditor &editor, std::optional<std::size_t> index);
-    void removeSelected();
+    void remove(std::size_t index);
     void settingsChanged(const QList<Setting> &what);
 
     SettingsModel &m_settings;
     std::vector<StoredHolding> m_holdings;
-    QListWidget *m_list = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_edit = nullptr;
-    QPushButton *m_remove = nullptr;
+    EntryList *m_entries = nullptr;
     QCheckBox *m_showTotal = nullptr;
     QPointer<HoldingEditor> m_editor;
 };
