@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace zelora {
 
@@ -33,7 +33,10 @@ private:
 
     int m_fd;
     std::size_t m_maxLine;
-    std::vector<char> m_buffer;
+    std::size_t m_capacity;
+    // Left uninitialised: only the pages that a read fills become resident, so a small file costs
+    // a page, not the whole block, in the process's memory.
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     std::size_t m_fileOffset = 0; // of m_buffer[m_begin]
