@@ -25,8 +25,9 @@ int main(int argc, char **argv)
     const std::optional<zelora::ProviderId> provider
         = arguments.size() == 3 ? zelora::providerFromWord(arguments.at(1)) : std::nullopt;
     if (!provider) {
-        std::fprintf(stderr, "usage: zelora-settings-picture "
-                             "altinkaynak|truncgil|tcmb|page|demo OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: zelora-settings-picture "
+                     "altinkaynak|truncgil|tcmb|page|demo OUT.png\n");
         return 2;
     }
     const QTemporaryDir home;

@@ -26,7 +26,8 @@ public:
     // Starts from `alert` when there is one: a readable rule as it is, an unreadable one with what
     // can be taken from it. The instrument list names every instrument the widget knows, then
     // those of `offered` it does not know, by the provider's own names.
-    explicit AlertEditor(const StoredAlert *alert, const std::vector<OfferedInstrument> &offered = {},
+    explicit AlertEditor(const StoredAlert *alert,
+                         const std::vector<OfferedInstrument> &offered = {},
                          QWidget *parent = nullptr);
 
     QComboBox *instrumentField() const { return m_instrument; }

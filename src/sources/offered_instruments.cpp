@@ -20,8 +20,9 @@ constexpr qsizetype kMaxNameCharacters = 64;
 std::size_t knownRank(std::string_view symbol)
 {
     const auto known = knownInstruments();
-    const auto found = std::find_if(known.begin(), known.end(),
-                                    [symbol](const KnownInstrument &k) { return k.symbol == symbol; });
+    const auto found = std::find_if(known.begin(), known.end(), [symbol](const KnownInstrument &k) {
+        return k.symbol == symbol;
+    });
     return std::size_t(found - known.begin());
 }
 

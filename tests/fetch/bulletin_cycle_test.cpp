@@ -32,7 +32,8 @@ std::string bulletinOf(QDate date)
     QFile file(QStringLiteral(ZELORA_TESTDATA "/sources/tcmb-today-2020-10-08.xml"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray body = file.readAll();
-    body.replace("Tarih=\"08.10.2020\"", "Tarih=\"" + date.toString(u"dd.MM.yyyy").toLatin1() + '"');
+    body.replace("Tarih=\"08.10.2020\"",
+                 "Tarih=\"" + date.toString(u"dd.MM.yyyy").toLatin1() + '"');
     body.replace("Date=\"10/08/2020\"", "Date=\"" + date.toString(u"MM/dd/yyyy").toLatin1() + '"');
     return test::okReply(body.toStdString(), "text/xml");
 }

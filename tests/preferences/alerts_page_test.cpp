@@ -1,8 +1,8 @@
 // Alert rules in the window: the rules the settings file gives it at start-up, and the "Alarmlar"
 // page that lists them as sentences and adds, edits and removes them, saved at once.
 #include "preferences/alerts_page.h"
-#include "quote/instrument_names.h"
 #include "preferences/preferences_window.h"
+#include "quote/instrument_names.h"
 #include "settings/settings_model.h"
 #include "tests/support/board_window.h"
 #include "tests/support/file_bytes.h"

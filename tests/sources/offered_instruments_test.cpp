@@ -17,7 +17,8 @@ const QDateTime kReadAt(QDate(2026, 6, 29), QTime(10, 48), QTimeZone::utc());
 SourceAnswer bothBoards(const QByteArray &gold, const QByteArray &currency)
 {
     SourceAnswer answer = readAltinkaynak(gold, AltinkaynakBoard::Gold, kReadAt);
-    for (SourceRecord &record : readAltinkaynak(currency, AltinkaynakBoard::Currency, kReadAt).records)
+    for (SourceRecord &record :
+         readAltinkaynak(currency, AltinkaynakBoard::Currency, kReadAt).records)
         answer.records.push_back(std::move(record));
     return answer;
 }

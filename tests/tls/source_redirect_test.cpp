@@ -64,7 +64,8 @@ protected:
         QSignalSpy finished(&client, &SourceClient::finished);
         client.get(QUrl(QString::fromStdString(origin() + path)));
         EXPECT_TRUE(finished.wait(kWaitMs));
-        return finished.isEmpty() ? SourceReply {} : finished.takeFirst().at(0).value<SourceReply>();
+        return finished.isEmpty() ? SourceReply {}
+                                  : finished.takeFirst().at(0).value<SourceReply>();
     }
 
     static inline std::unique_ptr<test::TestAuthority> s_authority;
