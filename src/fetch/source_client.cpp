@@ -187,8 +187,10 @@ SourceReply SourceClient::replyOfNetwork() const
     }
     const QNetworkReply::NetworkError error = m_reply->error();
     // Errors from 200 on are Qt's names of the answer's status (404, 500, ...): the answer is
-    // whole, and the status tells the rest. Below 200 the connection itself failed.
-    if (error == QNetworkReply::NoError
+    // whole, and the status tells the rest. Below 200 the connection itself failed, but for a
+    // second redirect in a row: Qt's own limit of one ends it before redirected() could refuse
+    // it, and it is refused all the same, as the redirect's own whole answer.
+    if (error == QNetworkReply::NoError || error == QNetworkReply::TooManyRedirectsError
         || (status.isValid() && error >= QNetworkReply::ContentAccessDenied)) {
         reply.end = RequestEnd::Complete;
         return reply;
