@@ -124,8 +124,8 @@ done
 env -u ZELORA_QUOTE_HOST "$build/src/app/zelora" 2>"$work/zelora.log" &
 x_pids+=($!)
 widget=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zelora$' | head -n1)
-# The menu from the keyboard starts at its first entry: down twice is "Ayarlar…".
-xdotool windowfocus --sync "$widget" key --delay 200 shift+F10 Down Down Return
+# The menu from the keyboard starts at its first entry: down three times is "Ayarlar…".
+xdotool windowfocus --sync "$widget" key --delay 200 shift+F10 Down Down Down Return
 settings=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zelora Ayarları$' | head -n1)
 sleep 1
 
