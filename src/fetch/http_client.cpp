@@ -156,8 +156,8 @@ Opened openTo(const HttpUrl &target, const WaitLimits &limits,
                                    tls ? SocketKind::Tls : SocketKind::Plain);
     if (!opened.socket || !tls)
         return opened;
-    opened.tlsFailure = startTls(static_cast<QSslSocket &>(*opened.socket), hostName,
-                                 silenceLimit, limits.whole, cancelled);
+    opened.tlsFailure = startTls(static_cast<QSslSocket &>(*opened.socket), hostName, silenceLimit,
+                                 limits.whole, cancelled);
     if (opened.tlsFailure != TlsFailure::None) {
         opened.socket.reset();
         opened.failure = RequestEnd::NotSecure;

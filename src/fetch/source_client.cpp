@@ -40,7 +40,8 @@ RequestEnd endOfNetworkError(QNetworkReply::NetworkError error, bool anyBytes)
     case QNetworkReply::SslHandshakeFailedError:
         return RequestEnd::NotSecure;
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // the silence limit; this client's own aborts are told apart
+    case QNetworkReply::OperationCanceledError: // the silence limit; this client's own aborts are
+                                                // told apart
         return anyBytes ? RequestEnd::CutShort : RequestEnd::NoAnswer;
     case QNetworkReply::RemoteHostClosedError:
         return anyBytes ? RequestEnd::CutShort : RequestEnd::NoAnswer;
@@ -72,8 +73,8 @@ SourceClient::SourceClient(QObject *parent)
     qRegisterMetaType<SourceReply>();
     m_answerTimer.setSingleShot(true);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
-        stop(m_body.isEmpty() && m_reply && !m_reply->attribute(
-                 QNetworkRequest::HttpStatusCodeAttribute).isValid()
+        stop(m_body.isEmpty() && m_reply
+                     && !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
                  ? RequestEnd::NoAnswer
                  : RequestEnd::Overdue);
     });

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace zelora {
 

@@ -58,8 +58,8 @@ NetworkWatcher::NetworkWatcher(QObject *parent)
 
 void NetworkWatcher::askState()
 {
-    QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kProperties,
-                                                      QStringLiteral("Get"));
+    QDBusMessage ask
+        = QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
     ask << kInterface << QStringLiteral("State");
     // Where NetworkManager is installed but not running, asking must not start it.
     ask.setAutoStartService(false);

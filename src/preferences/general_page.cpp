@@ -101,10 +101,9 @@ GeneralPage::GeneralPage(SettingsModel &settings, const PreferencesState &state,
     layout->addStretch();
     // Tab visits the controls in the order they are shown, not the order they were made in.
     QWidget *previous = m_layers->buttons().constLast();
-    for (QWidget *next :
-         {static_cast<QWidget *>(m_opacity), static_cast<QWidget *>(m_provider),
-          static_cast<QWidget *>(m_source), static_cast<QWidget *>(m_interval),
-          static_cast<QWidget *>(m_autostart)}) {
+    for (QWidget *next : {static_cast<QWidget *>(m_opacity), static_cast<QWidget *>(m_provider),
+                          static_cast<QWidget *>(m_source), static_cast<QWidget *>(m_interval),
+                          static_cast<QWidget *>(m_autostart)}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }

@@ -128,8 +128,8 @@ TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
 // let through any proxy without a word.)
 TEST(ZeloraCli, TheQuotePageIsNeverAskedThroughTheEnvironmentsProxy)
 {
-    zelora::test::ScriptedServer proxy {
-        {zelora::test::send(zelora::test::okReply(zelora::test::fixtureText(kThreeQuotesFixture)))}};
+    zelora::test::ScriptedServer proxy {{zelora::test::send(
+        zelora::test::okReply(zelora::test::fixtureText(kThreeQuotesFixture)))}};
     QProcessEnvironment env = zelora::test::withHosts({}, QStringLiteral("quote.invalid:80"));
     for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
         env.insert(QString::fromLatin1(name), QStringLiteral("http://") + proxy.hostPort());

@@ -92,7 +92,8 @@ protected:
     {
         QDBusMessage message = QDBusMessage::createMethodCall(
             kManager, QStringLiteral("/org/freedesktop/NetworkManager"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("SetGlobalConnectionState"));
+            QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("SetGlobalConnectionState"));
         message << state;
         return QDBusConnection::systemBus().call(message, QDBus::Block, kWaitMs).type()
             == QDBusMessage::ReplyMessage;
@@ -110,8 +111,8 @@ TEST_F(NetworkWatcherTest, EveryStateOfTheManagerIsHeardOnceInTheCyclesWords)
     ASSERT_TRUE(setState(20)); // before the watcher: its first answer comes from asking
     NetworkWatcher watcher;
     QSignalSpy changes(&watcher, &NetworkWatcher::reachabilityChanged);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.reachability() == Reach::Disconnected; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return watcher.reachability() == Reach::Disconnected; }, kWaitMs));
 
     // Each step changes the reach, so each must be heard exactly once, though the manager tells
     // a change twice (a signal of its own and a changed property).
@@ -120,9 +121,8 @@ TEST_F(NetworkWatcherTest, EveryStateOfTheManagerIsHeardOnceInTheCyclesWords)
         uint state;
         Reach reach;
     } steps[] = {
-        {70, Reach::Online},  {60, Reach::Site},         {50, Reach::Local},
-        {40, Reach::Unknown}, {30, Reach::Disconnected}, {10, Reach::Unknown},
-        {70, Reach::Online},
+        {70, Reach::Online},       {60, Reach::Site},    {50, Reach::Local},  {40, Reach::Unknown},
+        {30, Reach::Disconnected}, {10, Reach::Unknown}, {70, Reach::Online},
     };
     for (const auto &step : steps) {
         ASSERT_TRUE(setState(step.state));

@@ -210,9 +210,10 @@ TEST_F(PreferencesWindowTest, TheProviderIsChosenFromTheListAndTheIntervalFollow
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
         names << list->itemText(i);
-    EXPECT_EQ(names, (QStringList {"Altınkaynak (serbest piyasa)", "Truncgil Finans (serbest piyasa)",
-                                   "TCMB gösterge kurları (günlük)", "Özel adres",
-                                   "Deneme verisi (uydurma fiyatlar)"}));
+    EXPECT_EQ(names,
+              (QStringList {"Altınkaynak (serbest piyasa)", "Truncgil Finans (serbest piyasa)",
+                            "TCMB gösterge kurları (günlük)", "Özel adres",
+                            "Deneme verisi (uydurma fiyatlar)"}));
     EXPECT_EQ(list->currentText(), QStringLiteral("Özel adres"));
     EXPECT_FALSE(interval->isEnabled());
     EXPECT_EQ(interval->currentText(), QStringLiteral("2 dakika"));
@@ -247,7 +248,8 @@ TEST_F(PreferencesWindowTest, TheProviderIsChosenFromTheListAndTheIntervalFollow
     const QString addressStatus = child<QLabel>(window, "SourceStatus")->text();
     EXPECT_TRUE(addressStatus.startsWith(QStringLiteral("Yalnızca “Özel adres” kaynağı için.")))
         << addressStatus.toStdString();
-    EXPECT_FALSE(addressStatus.contains(QStringLiteral("Kullanılıyor"))) << addressStatus.toStdString();
+    EXPECT_FALSE(addressStatus.contains(QStringLiteral("Kullanılıyor")))
+        << addressStatus.toStdString();
 }
 
 TEST_F(PreferencesWindowTest, SaysWhatIsNotInTheUsersHands)

@@ -4,8 +4,8 @@
 #include "fetch/source_client.h"
 
 #include "tests/support/scripted_server.h"
-#include "tests/tls/test_authority.h"
 #include "tests/tls/tls_front.h"
+#include "tests/tls/trusted_authority.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -34,24 +34,14 @@ std::string okJson(const std::string &body)
         + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-class SourceRedirect : public testing::Test
+class SourceRedirect : public test::TrustedAuthorityTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_authority = std::make_unique<test::TestAuthority>();
-        if (s_authority->isReady())
-            qputenv("SSL_CERT_FILE", s_authority->certificateFile().toLocal8Bit());
-    }
-    static void TearDownTestSuite()
-    {
-        qunsetenv("SSL_CERT_FILE");
-        s_authority.reset();
-    }
     void SetUp() override
     {
-        if (!s_authority->isReady())
-            GTEST_SKIP() << "no test certificates: " << s_authority->error().toStdString();
+        TrustedAuthorityTest::SetUp();
+        if (IsSkipped())
+            return;
         front = std::make_unique<TlsFront>(s_authority->issue(QStringLiteral("localhost")),
                                            backend.port());
         ASSERT_TRUE(front->isListening());
@@ -68,7 +58,6 @@ protected:
                                   : finished.takeFirst().at(0).value<SourceReply>();
     }
 
-    static inline std::unique_ptr<test::TestAuthority> s_authority;
     ScriptedServer backend {{test::send(test::notFoundReply())}};
     std::unique_ptr<TlsFront> front;
     SourceClient client;

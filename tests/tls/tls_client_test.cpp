@@ -7,8 +7,8 @@
 #include "tests/support/http_replies.h"
 #include "tests/support/request_bytes.h"
 #include "tests/support/scripted_server.h"
-#include "tests/tls/test_authority.h"
 #include "tests/tls/tls_front.h"
+#include "tests/tls/trusted_authority.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -46,28 +46,7 @@ Result fetch(const QString &url, std::chrono::milliseconds silence)
     return {success, client.statusCode(), client.body().toStdString(), client.tlsFailure()};
 }
 
-class TlsClient : public testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        s_authority = std::make_unique<test::TestAuthority>();
-        if (s_authority->isReady())
-            qputenv("SSL_CERT_FILE", s_authority->certificateFile().toLocal8Bit());
-    }
-    static void TearDownTestSuite()
-    {
-        qunsetenv("SSL_CERT_FILE");
-        s_authority.reset();
-    }
-    void SetUp() override
-    {
-        if (!s_authority->isReady())
-            GTEST_SKIP() << "no test certificates: " << s_authority->error().toStdString();
-    }
-
-    static inline std::unique_ptr<test::TestAuthority> s_authority;
-};
+using TlsClient = test::TrustedAuthorityTest;
 
 TEST_F(TlsClient, TrustsOnlyTheRightCertificateAndSendsTheSameBytesInside)
 {
