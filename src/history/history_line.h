@@ -71,23 +71,28 @@ inline constexpr double kPowersOfTen[]
 // of its cost. False for any other form. Inline: a year's chart reads a million of these.
 inline bool scanShortDecimal(const char *&at, const char *end, double &value)
 {
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1;
-    for (; at != end && *at != '\t'; ++at) {
-        if (*at == '.' && fraction < 0) {
-            fraction = 0;
-            continue;
-        }
-        const unsigned digit = static_cast<unsigned char>(*at) - '0';
-        if (digit > 9 || ++digits > 15)
-            return false;
+    // Two tight loops, the whole part and the fraction: a branch per digit and no other.
+    const auto digitAt = [&end](const char *p, unsigned &digit) {
+        return p != end && (digit = static_cast<unsigned char>(*p) - unsigned('0')) <= 9;
+    };
+    const char *const start = at;
+    std::uint64_t mantissa = 0; // wraps harmlessly past 19 digits: refused below
+    unsigned digit = 0;
+    for (; digitAt(at, digit); ++at)
         mantissa = mantissa * 10 + digit;
-        fraction += fraction >= 0;
+    const auto whole = at - start;
+    std::ptrdiff_t fraction = 0;
+    if (at != end && *at == '.') {
+        const char *const fractionStart = ++at;
+        for (; digitAt(at, digit); ++at)
+            mantissa = mantissa * 10 + digit;
+        fraction = at - fractionStart;
+        if (fraction == 0)
+            return false;
     }
-    if (digits == 0 || fraction == 0)
+    if (whole + fraction == 0 || whole + fraction > 15 || (at != end && *at != '\t'))
         return false;
-    value = static_cast<double>(mantissa) / kPowersOfTen[fraction > 0 ? fraction : 0];
+    value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
     return true;
 }
 

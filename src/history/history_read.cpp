@@ -58,9 +58,11 @@ public:
     std::optional<std::int64_t> utcSeconds(std::string_view text)
     {
         // "2026-12-15T09:14:00+03:00": date [0, 10), clock [11, 19), offset from 19.
+        // Compares of a constant size: the compiler makes them a few loads, not calls.
         if (text.size() == 19 + m_offsetSize && std::memcmp(text.data(), m_date, 10) == 0
-            && std::memcmp(text.data() + 19, m_offset, m_offsetSize) == 0 && text[10] == 'T'
-            && text[13] == ':' && text[16] == ':') {
+            && (m_offsetSize == 6 ? std::memcmp(text.data() + 19, m_offset, 6) == 0
+                                  : std::memcmp(text.data() + 19, m_offset, 1) == 0)
+            && text[10] == 'T' && text[13] == ':' && text[16] == ':') {
             const int hour = twoDigits(text, 11);
             const int minute = twoDigits(text, 14);
             const int second = twoDigits(text, 17);
@@ -98,18 +100,49 @@ private:
 
 struct LineTaker
 {
+    LineTaker(std::string_view symbolAsked, std::int64_t from, std::int64_t to,
+              HistoryPointSink &into)
+        : symbol(symbolAsked)
+        , fromUtc(from)
+        , toUtc(to)
+        , sink(into)
+    {
+        if (symbol.size() < sizeof m_symbolWord) {
+            // The symbol and its tab as one word, compared at once with a line's bytes.
+            std::memcpy(&m_symbolWord, symbol.data(), symbol.size());
+            reinterpret_cast<char *>(&m_symbolWord)[symbol.size()] = '\t';
+            std::memset(&m_symbolMask, 0xFF, symbol.size() + 1);
+        }
+    }
+
+    // Whether `rest` starts with the symbol and a tab.
+    bool isOurSymbol(std::string_view rest) const
+    {
+        if (m_symbolMask != 0 && rest.size() >= sizeof m_symbolWord) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, rest.data(), sizeof word);
+            return (word & m_symbolMask) == m_symbolWord;
+        }
+        return rest.size() > symbol.size() && rest[symbol.size()] == '\t'
+            && rest.substr(0, symbol.size()) == symbol;
+    }
+
     std::string_view symbol;
     std::int64_t fromUtc;
     std::int64_t toUtc;
-    HistoryRead &read;
+    HistoryPointSink &sink;
+    HistoryScan scan {HistoryFileState::Ours};
     TimeReader times;
+    std::int64_t lastUtc = std::numeric_limits<std::int64_t>::min();
+    std::uint64_t m_symbolWord = 0;
+    std::uint64_t m_symbolMask = 0;
 
     // Takes the line into the result when it is a readable quote of the symbol in the range.
     void take(const FileLine &line)
     {
         // A torn or overlong line may still look like a record (a price cut short): never trust it.
         if (!line.isTerminated || line.isOverlong) {
-            ++read.damagedLines;
+            ++scan.damagedLines;
             return;
         }
         // Most lines are another symbol's: they are told apart by the text after the first tab
@@ -120,19 +153,18 @@ struct LineTaker
             : text.size() > 20 && text[20] == '\t'                       ? 20
                                                                          : text.find('\t');
         if (timeEnd < 20 || timeEnd > 25) {
-            ++read.damagedLines;
+            ++scan.damagedLines;
             return;
         }
         const std::string_view rest = text.substr(timeEnd + 1);
-        if (rest.size() <= symbol.size() || rest[symbol.size()] != '\t'
-            || rest.substr(0, symbol.size()) != symbol) {
+        if (!isOurSymbol(rest)) {
             if (rest.find('\t') == 0 || rest.find('\t') == std::string_view::npos)
-                ++read.damagedLines;
+                ++scan.damagedLines;
             return;
         }
         const auto utc = times.utcSeconds(text.substr(0, timeEnd));
         if (!utc) {
-            ++read.damagedLines;
+            ++scan.damagedLines;
             return;
         }
         if (*utc < fromUtc || *utc >= toUtc)
@@ -148,24 +180,40 @@ struct LineTaker
         HistoryPoint quick {utc, 0, 0};
         if (detail::scanShortDecimal(at, end, quick.buy) && at != end
             && detail::scanShortDecimal(++at, end, quick.sell) && at == end) {
-            read.points.push_back(quick);
+            give(quick);
             return;
         }
         const std::size_t tab = prices.find('\t');
         bool damaged
             = tab == std::string_view::npos || prices.find('\t', tab + 1) != std::string_view::npos;
         if (damaged) {
-            ++read.damagedLines;
+            ++scan.damagedLines;
             return;
         }
         const HistoryPoint point {utc, priceOrNaN(prices.substr(0, tab), damaged),
                                   priceOrNaN(prices.substr(tab + 1), damaged)};
         if (damaged || (std::isnan(point.buy) && std::isnan(point.sell))) {
-            ++read.damagedLines;
+            ++scan.damagedLines;
             return;
         }
-        read.points.push_back(point);
+        give(point);
     }
+
+    void give(const HistoryPoint &point)
+    {
+        scan.isInTimeOrder = scan.isInTimeOrder && point.utcSeconds >= lastUtc;
+        lastUtc = point.utcSeconds;
+        sink.take(point);
+    }
+};
+
+struct PointCollector final : HistoryPointSink
+{
+    std::vector<HistoryPoint> &points;
+    explicit PointCollector(std::vector<HistoryPoint> &into)
+        : points(into)
+    { }
+    void take(const HistoryPoint &point) override { points.push_back(point); }
 };
 
 } // namespace
@@ -203,25 +251,30 @@ int openHistory(const std::string &filePath, HistoryRead &read)
 
 } // namespace
 
+HistoryScan scanHistory(const std::string &filePath, std::string_view symbol, std::int64_t fromUtc,
+                        std::int64_t toUtc, HistoryPointSink &sink)
+{
+    HistoryRead opened;
+    const FileDescriptor fd(openHistory(filePath, opened));
+    if (opened.state != HistoryFileState::Ours)
+        return {opened.state};
+    LineReader lines(fd.get(), kMaxHistoryLine);
+    lines.next(); // the header
+    LineTaker taker(symbol, fromUtc, toUtc, sink);
+    lines.forEachLine([&taker](const FileLine &line) { taker.take(line); });
+    if (lines.failed())
+        taker.scan.state = HistoryFileState::Unreadable;
+    return taker.scan;
+}
+
 HistoryRead readHistory(const std::string &filePath, std::string_view symbol, std::int64_t fromUtc,
                         std::int64_t toUtc)
 {
     HistoryRead read;
-    const FileDescriptor fd(openHistory(filePath, read));
-    if (read.state != HistoryFileState::Ours)
-        return read;
-    struct stat status
-    {
-    };
-    if (::fstat(fd.get(), &status) == 0)
-        read.points.reserve(static_cast<std::size_t>(status.st_size) / 48 + 1);
-    LineReader lines(fd.get(), kMaxHistoryLine);
-    lines.next(); // the header
-    LineTaker taker {symbol, fromUtc, toUtc, read, {}};
-    while (const auto line = lines.next())
-        taker.take(*line);
-    if (lines.failed())
-        read.state = HistoryFileState::Unreadable;
+    PointCollector collector(read.points);
+    const HistoryScan scan = scanHistory(filePath, symbol, fromUtc, toUtc, collector);
+    read.state = scan.state;
+    read.damagedLines = scan.damagedLines;
     sortByTime(read.points);
     return read;
 }
@@ -242,7 +295,6 @@ HistoryRead readRecentHistory(const std::string &filePath, std::string_view symb
     for (std::uint64_t tail = 256 << 10;; tail *= 4) {
         const std::uint64_t start = tail < size ? size - tail : 0;
         read.points.clear();
-        read.damagedLines = 0;
         if (::lseek(fd.get(), off_t(start), SEEK_SET) < 0) {
             read.state = HistoryFileState::Unreadable;
             return read;
@@ -253,9 +305,11 @@ HistoryRead readRecentHistory(const std::string &filePath, std::string_view symb
         const auto firstFields = line ? splitHistoryLine(line->text) : std::nullopt;
         if (start > 0 && (!firstFields || firstFields->time.utcSeconds >= fromUtc))
             continue;
-        LineTaker taker {symbol, fromUtc, toUtc, read, {}};
+        PointCollector collector(read.points);
+        LineTaker taker(symbol, fromUtc, toUtc, collector);
         for (; line; line = lines.next())
             taker.take(*line);
+        read.damagedLines = taker.scan.damagedLines;
         if (lines.failed())
             read.state = HistoryFileState::Unreadable;
         sortByTime(read.points);

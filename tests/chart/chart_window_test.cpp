@@ -55,7 +55,7 @@ TEST_F(ChartWindowFixture, ShowsTheDayAndSaysItsSummary)
     waitLoaded(window);
     EXPECT_EQ(window.windowTitle(), "Zelora — Altın");
     EXPECT_FALSE(window.isModal());
-    EXPECT_EQ(window.points().size(), 4u);
+    EXPECT_EQ(window.pointCount(), 4u);
     EXPECT_EQ(window.view().accessibleName(),
               "Altın satış, bugün: en düşük 5.790,12 (09:14), en yüksek 5.830,55 (13:02), "
               "şimdi 5.816,78, günün değişimi +0,41 %");
@@ -74,7 +74,7 @@ TEST_F(ChartWindowFixture, KeysChooseRangesWalkPointsAndClose)
     QTest::keyClick(&window, Qt::Key_2);
     EXPECT_EQ(window.range(), ChartRange::Week);
     waitLoaded(window);
-    EXPECT_EQ(window.points().size(), 5u);
+    EXPECT_EQ(window.pointCount(), 5u);
 
     window.view().setFocus();
     QTest::keyClick(&window.view(), Qt::Key_Home);
