@@ -102,7 +102,7 @@ void ScanYear(benchmark::State &state)
     struct Counter final : zelora::HistoryPointSink
     {
         std::size_t count = 0;
-        void take(const zelora::HistoryPoint &) override { ++count; }
+        void take(std::span<const zelora::HistoryPoint> points) override { count += points.size(); }
     };
     const std::string &path = yearFile();
     for (auto _ : state) {

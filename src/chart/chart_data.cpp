@@ -16,15 +16,15 @@ public:
         m_data.columns = columns;
     }
 
-    void take(const HistoryPoint &point) override
+    void take(std::span<const HistoryPoint> points) override
     {
-        ++m_data.pointCount;
-        if (!std::isnan(point.sell)) {
-            m_sell.add(point);
-            addToStats(m_data.sellStats, {point.utcSeconds, point.sell});
+        m_data.pointCount += points.size();
+        for (const HistoryPoint &point : points) {
+            if (!std::isnan(point.sell))
+                m_sell.add(point);
+            if (!std::isnan(point.buy))
+                m_buy.add(point);
         }
-        if (!std::isnan(point.buy))
-            m_buy.add(point);
     }
 
     ChartData finish()
@@ -32,6 +32,10 @@ public:
         const std::vector<HistoryPoint> sell = m_sell.take();
         const std::vector<HistoryPoint> buy = m_buy.take();
         m_data.sell = sideSamples(sell, PriceSide::Sell);
+        // The kept points hold each column's first, first lowest, first highest and last: the
+        // stats of the whole line are theirs.
+        for (const ChartSample &sample : m_data.sell)
+            addToStats(m_data.sellStats, sample);
         m_data.buy = sideSamples(buy, PriceSide::Buy);
         // A step per time: low and high of a column may be one quote.
         for (const HistoryPoint &point : sell.empty() ? buy : sell) {
@@ -63,8 +67,7 @@ ChartData chartData(std::span<const HistoryPoint> points, TimeSpan span, int col
     if (span.length() <= 0)
         return emptyChart(HistoryFileState::Ours, span, columns);
     ChartDataSink sink(span, columns);
-    for (const HistoryPoint &point : points)
-        sink.take(point);
+    sink.take(points);
     ChartData data = sink.finish();
     data.state = HistoryFileState::Ours;
     return data;

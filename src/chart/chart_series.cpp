@@ -22,17 +22,6 @@ ColumnDecimator::ColumnDecimator(PriceSide side, TimeSpan span, int columns)
     m_kept.reserve(std::size_t(m_columns) * 4);
 }
 
-void ColumnDecimator::add(const HistoryPoint &point)
-{
-    if (point.utcSeconds < m_start || point.utcSeconds >= m_end)
-        enterColumnOf(point);
-    if (price(point) < price(m_lowest))
-        m_lowest = point;
-    if (price(point) > price(m_highest))
-        m_highest = point;
-    m_last = point;
-}
-
 std::vector<HistoryPoint> ColumnDecimator::take()
 {
     flush();
@@ -97,19 +86,6 @@ std::vector<ChartSample> decimate(std::span<const HistoryPoint> points, PriceSid
             decimator.add(point);
     }
     return sideSamples(decimator.take(), side);
-}
-
-void addToStats(std::optional<SeriesStats> &stats, const ChartSample &sample)
-{
-    if (!stats) {
-        stats = SeriesStats {sample, sample, sample, sample};
-        return;
-    }
-    if (sample.price < stats->lowest.price)
-        stats->lowest = sample;
-    if (sample.price > stats->highest.price)
-        stats->highest = sample;
-    stats->latest = sample;
 }
 
 std::optional<SeriesStats> seriesStats(std::span<const HistoryPoint> points, PriceSide side)

@@ -33,8 +33,18 @@ class ColumnDecimator
 public:
     ColumnDecimator(PriceSide side, TimeSpan span, int columns);
 
-    // A point that has the side's price, no earlier than the one before.
-    void add(const HistoryPoint &point);
+    // A point that has the side's price, no earlier than the one before. Inline: called for each
+    // quote of a year.
+    void add(const HistoryPoint &point)
+    {
+        if (point.utcSeconds < m_start || point.utcSeconds >= m_end)
+            enterColumnOf(point);
+        if (price(point) < price(m_lowest))
+            m_lowest = point;
+        if (price(point) > price(m_highest))
+            m_highest = point;
+        m_last = point;
+    }
     // The kept points; the decimator is spent.
     std::vector<HistoryPoint> take();
 
@@ -72,7 +82,18 @@ struct SeriesStats
 };
 
 // Adds one sample (later than those before) to the stats.
-void addToStats(std::optional<SeriesStats> &stats, const ChartSample &sample);
+inline void addToStats(std::optional<SeriesStats> &stats, const ChartSample &sample)
+{
+    if (!stats) {
+        stats = SeriesStats {sample, sample, sample, sample};
+        return;
+    }
+    if (sample.price < stats->lowest.price)
+        stats->lowest = sample;
+    if (sample.price > stats->highest.price)
+        stats->highest = sample;
+    stats->latest = sample;
+}
 
 // Nothing when no point has the side.
 std::optional<SeriesStats> seriesStats(std::span<const HistoryPoint> points, PriceSide side);

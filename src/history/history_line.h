@@ -65,11 +65,12 @@ inline constexpr double kPowersOfTen[]
     = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// "123.45" as mantissa / 10^k, read from `at` up to a tab or `end`, and `at` left there. Exact when
-// the mantissa has at most 15 digits: both operands are doubles without rounding and the division
-// rounds once, so the result is the correctly rounded value from_chars would give, at a fraction
-// of its cost. False for any other form. Inline: a year's chart reads a million of these.
-inline bool scanShortDecimal(const char *&at, const char *end, double &value)
+// "123.45" as mantissa / 10^k, read from `at` up to the first byte that is neither a digit nor
+// the one point (or `end`), and `at` left there for the caller to check. Exact when the mantissa
+// has at most 15 digits: both operands are doubles without rounding and the division rounds once,
+// so the result is the correctly rounded value from_chars would give, at a fraction of its cost.
+// False for any other form. Inline: a year's chart reads a million of these.
+inline bool scanDecimal(const char *&at, const char *end, double &value)
 {
     // Two tight loops, the whole part and the fraction: a branch per digit and no other.
     const auto digitAt = [&end](const char *p, unsigned &digit) {
@@ -90,10 +91,16 @@ inline bool scanShortDecimal(const char *&at, const char *end, double &value)
         if (fraction == 0)
             return false;
     }
-    if (whole + fraction == 0 || whole + fraction > 15 || (at != end && *at != '\t'))
+    if (whole + fraction == 0 || whole + fraction > 15)
         return false;
     value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
     return true;
+}
+
+// The same, for a field that ends at a tab or at `end`.
+inline bool scanShortDecimal(const char *&at, const char *end, double &value)
+{
+    return scanDecimal(at, end, value) && (at == end || *at == '\t');
 }
 
 } // namespace detail

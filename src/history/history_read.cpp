@@ -84,6 +84,23 @@ public:
         return time->utcSeconds;
     }
 
+    // The time at `text` ("2026-12-15T09:14:00+03:00", 25 bytes readable) when it has the date
+    // and offset of the line before; nothing otherwise, the line then goes by utcSeconds().
+    std::optional<std::int64_t> sameDaySeconds(const char *text) const
+    {
+        if (m_offsetSize != 6 || std::memcmp(text, m_date, 10) != 0
+            || std::memcmp(text + 19, m_offset, 6) != 0 || text[10] != 'T' || text[13] != ':'
+            || text[16] != ':')
+            return std::nullopt;
+        const std::string_view clock(text, 19);
+        const int hour = twoDigits(clock, 11);
+        const int minute = twoDigits(clock, 14);
+        const int second = twoDigits(clock, 17);
+        if (hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60)
+            return m_midnightUtc + hour * 3600 + minute * 60 + second;
+        return std::nullopt;
+    }
+
 private:
     static int twoDigits(std::string_view text, std::size_t at)
     {
@@ -115,6 +132,32 @@ struct LineTaker
         }
     }
 
+    // Takes the line at `line` when it is a quote of the symbol in our writer's form with the date
+    // of the line before, all read in one pass; its line feed then, else nothing (the line goes
+    // by take()). `end` is followed by a line feed that ends no line.
+    const char *takeWritten(const char *line, const char *end)
+    {
+        // Time, tab, symbol word: all read below at fixed places.
+        constexpr std::ptrdiff_t kFixed = 26 + sizeof m_symbolWord;
+        if (end - line < kFixed || line[25] != '\t' || m_symbolMask == 0)
+            return nullptr;
+        std::uint64_t word = 0;
+        std::memcpy(&word, line + 26, sizeof word);
+        if ((word & m_symbolMask) != m_symbolWord)
+            return nullptr;
+        const auto utc = times.sameDaySeconds(line);
+        if (!utc)
+            return nullptr;
+        const char *at = line + 26 + symbol.size() + 1;
+        HistoryPoint point {*utc, 0, 0};
+        if (!detail::scanDecimal(at, end, point.buy) || *at != '\t'
+            || !detail::scanDecimal(++at, end, point.sell) || *at != '\n' || at == end)
+            return nullptr;
+        if (*utc >= fromUtc && *utc < toUtc)
+            give(point);
+        return at;
+    }
+
     // Whether `rest` starts with the symbol and a tab.
     bool isOurSymbol(std::string_view rest) const
     {
@@ -134,6 +177,8 @@ struct LineTaker
     HistoryScan scan {HistoryFileState::Ours};
     TimeReader times;
     std::int64_t lastUtc = std::numeric_limits<std::int64_t>::min();
+    HistoryPoint batch[256];
+    std::size_t batchSize = 0;
     std::uint64_t m_symbolWord = 0;
     std::uint64_t m_symbolMask = 0;
 
@@ -203,7 +248,17 @@ struct LineTaker
     {
         scan.isInTimeOrder = scan.isInTimeOrder && point.utcSeconds >= lastUtc;
         lastUtc = point.utcSeconds;
-        sink.take(point);
+        batch[batchSize++] = point;
+        if (batchSize == std::size(batch))
+            flush();
+    }
+
+    // Gives the sink the points not given yet.
+    void flush()
+    {
+        if (batchSize > 0)
+            sink.take(std::span<const HistoryPoint>(batch, batchSize));
+        batchSize = 0;
     }
 };
 
@@ -213,7 +268,10 @@ struct PointCollector final : HistoryPointSink
     explicit PointCollector(std::vector<HistoryPoint> &into)
         : points(into)
     { }
-    void take(const HistoryPoint &point) override { points.push_back(point); }
+    void take(std::span<const HistoryPoint> some) override
+    {
+        points.insert(points.end(), some.begin(), some.end());
+    }
 };
 
 } // namespace
@@ -261,7 +319,32 @@ HistoryScan scanHistory(const std::string &filePath, std::string_view symbol, st
     LineReader lines(fd.get(), kMaxHistoryLine);
     lines.next(); // the header
     LineTaker taker(symbol, fromUtc, toUtc, sink);
-    lines.forEachLine([&taker](const FileLine &line) { taker.take(line); });
+    for (;;) {
+        // The buffered lines in one pass: ours in our form read in place, the others cut at
+        // their line feed and read by take().
+        const std::string_view bytes = lines.buffered();
+        const char *at = bytes.data();
+        const char *const end = at + bytes.size();
+        for (;;) {
+            const char *feed = taker.takeWritten(at, end);
+            if (!feed) {
+                feed = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
+                if (!feed || std::size_t(feed - at) > kMaxHistoryLine)
+                    break;
+                FileLine line;
+                line.text = std::string_view(at, std::size_t(feed - at));
+                taker.take(line);
+            }
+            at = feed + 1;
+        }
+        lines.consume(std::size_t(at - bytes.data()));
+        // A refill, an overlong line or the torn end.
+        const std::optional<FileLine> line = lines.next();
+        if (!line)
+            break;
+        taker.take(*line);
+    }
+    taker.flush();
     if (lines.failed())
         taker.scan.state = HistoryFileState::Unreadable;
     return taker.scan;
@@ -309,6 +392,7 @@ HistoryRead readRecentHistory(const std::string &filePath, std::string_view symb
         LineTaker taker(symbol, fromUtc, toUtc, collector);
         for (; line; line = lines.next())
             taker.take(*line);
+        taker.flush();
         read.damagedLines = taker.scan.damagedLines;
         if (lines.failed())
             read.state = HistoryFileState::Unreadable;

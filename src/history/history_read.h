@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,12 @@ struct HistoryRead
     std::size_t damagedLines = 0;
 };
 
-// Takes the quotes of a scan one by one, in the file's order.
+// Takes the quotes of a scan a few hundred at a time, in the file's order.
 class HistoryPointSink
 {
 public:
     virtual ~HistoryPointSink() = default;
-    virtual void take(const HistoryPoint &point) = 0;
+    virtual void take(std::span<const HistoryPoint> points) = 0;
 };
 
 struct HistoryScan

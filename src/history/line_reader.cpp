@@ -10,8 +10,22 @@ namespace zelora {
 LineReader::LineReader(int fd, std::size_t maxLine, std::size_t blockSize)
     : m_fd(fd)
     , m_maxLine(maxLine)
-    , m_buffer(std::max(blockSize, maxLine * 2))
-{ }
+    , m_buffer(std::max(blockSize, maxLine * 2) + 1) // and the line feed after the bytes read
+{
+    m_buffer[0] = '\n';
+}
+
+std::string_view LineReader::buffered() const
+{
+    return m_skipping ? std::string_view(m_buffer.data() + m_end, 0)
+                      : std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
+}
+
+void LineReader::consume(std::size_t bytes)
+{
+    m_begin += bytes;
+    m_fileOffset += bytes;
+}
 
 bool LineReader::fill()
 {
@@ -21,8 +35,9 @@ bool LineReader::fill()
     std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
+    m_buffer[m_end] = '\n';
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - 1 - m_end);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -31,6 +46,7 @@ bool LineReader::fill()
             return false;
         }
         m_end += static_cast<std::size_t>(got);
+        m_buffer[m_end] = '\n';
         return true;
     }
 }

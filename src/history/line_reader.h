@@ -31,6 +31,13 @@ public:
     template <class Take>
     void forEachLine(Take &&take);
 
+    // The bytes buffered from the next line on, for a parser that finds line ends itself. A line
+    // feed that is not the file's always follows them (at data()[size()]), so that a scan for a
+    // line's end stops at the buffer's end at the latest.
+    std::string_view buffered() const;
+    // Drops whole lines, ended by their line feed, from the front of buffered().
+    void consume(std::size_t bytes);
+
 private:
     bool fill();
     std::optional<FileLine> takeLine(const char *start, std::size_t length);

@@ -56,6 +56,8 @@ TEST(ChartData, OnePassDrawsWhatTheHeldQuotesDraw)
                 const auto stats = seriesStats(read.points, PriceSide::Sell);
                 ASSERT_TRUE(stats && data.sellStats);
                 EXPECT_EQ(data.sellStats->lowest, stats->lowest);
+                EXPECT_EQ(data.sellStats->highest, stats->highest);
+                EXPECT_EQ(data.sellStats->first, stats->first);
                 EXPECT_EQ(data.sellStats->latest, stats->latest);
                 // A step for each time of the drawn sell line, with both prices.
                 ASSERT_FALSE(data.steps.empty());
