@@ -106,7 +106,7 @@ void printSummary(int runs, const Series &bare, const Series &zelora,
                 "ratio %.2f (the same figure, less disturbed by a busy machine)\n",
                 bareCpu, zeloraCpu, zeloraCpu / bareCpu);
     std::printf("peak RSS, median: bare %.1f MB, zelora %.1f MB, difference %.1f MB "
-                "(max: %.1f / %.1f MB; goal <= 8 MB)\n",
+                "(max: %.1f / %.1f MB; goal: at most +7.2, on the way to +4)\n",
                 bareRss, zeloraRss, zeloraRss - bareRss, maximum(bare.rssMb),
                 maximum(zelora.rssMb));
     std::printf("CPU of the whole run, median: bare %.3f s, zelora %.3f s\n",
@@ -158,10 +158,12 @@ int runFirstFrame(int argc, char **argv, const ProbeOptions &options)
     QCoreApplication app(argc, argv);
     const int runs = int(options.number(QStringLiteral("runs"), 20));
     const int stayMs = int(options.number(QStringLiteral("stay"), 3000));
-    // A settings directory of our own: the user's saved position is neither read nor written.
+    // Settings and history of our own: the user's saved position and price history are neither
+    // read nor written.
     QTemporaryDir config;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), config.path());
 
     Series bare, zelora;
     std::vector<double> pairRatios;

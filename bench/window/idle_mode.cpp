@@ -59,10 +59,12 @@ int runIdle(int argc, char **argv, const ProbeOptions &options)
     const double settle = options.number(QStringLiteral("settle"), 5);
     const double idleEnd = options.number(QStringLiteral("idle-end"), 59);
     const double window = options.number(QStringLiteral("seconds"), 60);
-    // A settings directory of our own: the user's saved position is neither read nor written.
+    // Settings and history of our own: the user's saved position and price history are neither
+    // read nor written.
     QTemporaryDir config;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), config.path());
 
     const qint64 startNs = monotonicNs();
     QProcess zelora, bare;

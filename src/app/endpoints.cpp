@@ -65,14 +65,4 @@ endpointsFromBuildAndEnvironment(const std::optional<QString> &fileQuoteHost)
     return endpoints;
 }
 
-std::optional<QString> quoteHostWith(const std::optional<QString> &fileQuoteHost)
-{
-    const HostSource source
-        = hostSource("ZELORA_QUOTE_HOST", kBuildQuoteHost, fileQuoteHost);
-    const HostSettingCheck check = checkHostSetting(source.text);
-    if (!check.setting)
-        return std::nullopt;
-    return QString::fromStdString(settingText(*check.setting));
-}
-
 } // namespace zelora

@@ -15,8 +15,4 @@ namespace zelora {
 std::optional<RefreshEndpoints>
 endpointsFromBuildAndEnvironment(const std::optional<QString> &fileQuoteHost = std::nullopt);
 
-// The quote host that applies with fileQuoteHost as the settings file's, by the same order; none,
-// without a word, where that host is refused.
-std::optional<QString> quoteHostWith(const std::optional<QString> &fileQuoteHost);
-
 } // namespace zelora

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace {
 
 // Bounds what the socket layer buffers between two reads; the parser bounds the rest.
 constexpr qint64 kSocketReadBuffer = 1024 * 1024;
-constexpr qint64 kReadChunk = 256 * 1024;
+// Small enough to come from the thread's own heap and be reused, never a fresh mapping per answer.
+constexpr qint64 kReadChunk = 64 * 1024;
 
 enum class Transport { Unsupported, Plain, Tls };
 
@@ -91,7 +93,7 @@ struct Received
 Received receive(QTcpSocket &socket, HttpResponseParser &parser, const WaitLimits &limits,
                  const std::atomic<bool> &cancelled)
 {
-    std::vector<char> chunk(kReadChunk);
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kReadChunk);
     Received received;
     while (!parser.isDone()) {
         if (cancelled.load(std::memory_order_relaxed))
@@ -108,10 +110,10 @@ Received receive(QTcpSocket &socket, HttpResponseParser &parser, const WaitLimit
             if (wait != Wait::Ready)
                 return {wait, received.begun};
         }
-        const qint64 got = socket.read(chunk.data(), kReadChunk);
+        const qint64 got = socket.read(chunk.get(), kReadChunk);
         if (got > 0) {
             received.begun = true;
-            parser.feed(std::string_view(chunk.data(), std::size_t(got)));
+            parser.feed(std::string_view(chunk.get(), std::size_t(got)));
         }
     }
     return received;

@@ -10,15 +10,17 @@ namespace zelora {
 LineReader::LineReader(int fd, std::size_t maxLine, std::size_t blockSize)
     : m_fd(fd)
     , m_maxLine(maxLine)
-    , m_buffer(std::max(blockSize, maxLine * 2) + 1) // and the line feed after the bytes read
+    , m_capacity(std::max(blockSize, maxLine * 2))
+    // And the line feed after the bytes read.
+    , m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity + 1))
 {
     m_buffer[0] = '\n';
 }
 
 std::string_view LineReader::buffered() const
 {
-    return m_skipping ? std::string_view(m_buffer.data() + m_end, 0)
-                      : std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
+    return m_skipping ? std::string_view(m_buffer.get() + m_end, 0)
+                      : std::string_view(m_buffer.get() + m_begin, m_end - m_begin);
 }
 
 void LineReader::consume(std::size_t bytes)
@@ -32,12 +34,12 @@ bool LineReader::fill()
     if (m_atEnd)
         return false;
     // Keep the unfinished line, move it to the front, read behind it.
-    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+    std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
     m_buffer[m_end] = '\n';
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - 1 - m_end);
+        const ssize_t got = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -54,7 +56,7 @@ bool LineReader::fill()
 std::optional<FileLine> LineReader::next()
 {
     for (;;) {
-        const char *start = m_buffer.data() + m_begin;
+        const char *start = m_buffer.get() + m_begin;
         const std::size_t available = m_end - m_begin;
         if (const auto *feed = static_cast<const char *>(std::memchr(start, '\n', available))) {
             if (std::optional<FileLine> line = takeLine(start, std::size_t(feed - start)))
@@ -101,7 +103,7 @@ std::optional<FileLine> LineReader::lastLine()
 {
     if (m_begin == m_end || m_skipping)
         return std::nullopt;
-    FileLine line {std::string_view(m_buffer.data() + m_begin, m_end - m_begin), m_fileOffset,
+    FileLine line {std::string_view(m_buffer.get() + m_begin, m_end - m_begin), m_fileOffset,
                    false};
     m_fileOffset += m_end - m_begin;
     m_begin = m_end;

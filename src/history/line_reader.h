@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace zelora {
 
@@ -45,7 +45,10 @@ private:
 
     int m_fd;
     std::size_t m_maxLine;
-    std::vector<char> m_buffer;
+    std::size_t m_capacity;
+    // Left uninitialised: only the pages that a read fills become resident, so a small file costs
+    // a page, not the whole block, in the process's memory.
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     std::size_t m_fileOffset = 0; // of m_buffer[m_begin]
@@ -59,7 +62,7 @@ void LineReader::forEachLine(Take &&take)
 {
     for (;;) {
         while (!m_skipping) {
-            const char *start = m_buffer.data() + m_begin;
+            const char *start = m_buffer.get() + m_begin;
             const auto *feed = static_cast<const char *>(std::memchr(start, '\n', m_end - m_begin));
             if (!feed || std::size_t(feed - start) > m_maxLine)
                 break;
