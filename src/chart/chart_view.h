@@ -26,6 +26,8 @@ public:
     void setSeries(ChartRange range, std::shared_ptr<const ChartData> data, const QTimeZone &zone);
     // The plot's width in pixel columns, which a range is decimated to.
     int columns() const;
+    // The width the shown lines were decimated to: columns() again once a resize is read.
+    int loadedColumns() const { return m_data->columns; }
     // The points the arrow keys walk (ChartData::steps).
     std::size_t stepCount() const { return m_data->steps.size(); }
     // The walked point; none before the first arrow key.

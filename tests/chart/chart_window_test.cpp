@@ -94,6 +94,25 @@ TEST_F(ChartWindowFixture, KeysChooseRangesWalkPointsAndClose)
     EXPECT_FALSE(window.isVisible());
 }
 
+// The lines are decimated to the plot's width as it was read: a wider window reads again, and
+// meanwhile still shows what it has.
+TEST_F(ChartWindowFixture, AResizedWindowReadsItsRangeAgainAtTheNewWidth)
+{
+    ChartWindow window(history, "GLDGR", [this] { return now; });
+    window.show();
+    waitLoaded(window);
+    EXPECT_EQ(window.view().loadedColumns(), window.view().columns());
+    const int before = window.view().columns();
+    QSignalSpy loaded(&window, &ChartWindow::loaded);
+    window.resize(window.width() + 300, window.height());
+    EXPECT_EQ(window.view().stepCount(), 4u);
+    // Generous: a read of a few lines on a worker, on a busy machine.
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(window.view().columns(), before + 300);
+    EXPECT_EQ(window.view().loadedColumns(), before + 300);
+    EXPECT_EQ(window.pointCount(), 4u);
+}
+
 TEST_F(ChartWindowFixture, AnEmptyRangeSaysSo)
 {
     ChartWindow window(history, "EURTRY", [this] { return now; });
