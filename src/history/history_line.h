@@ -70,11 +70,13 @@ inline constexpr double kPowersOfTen[]
 // has at most 15 digits: both operands are doubles without rounding and the division rounds once,
 // so the result is the correctly rounded value from_chars would give, at a fraction of its cost.
 // False for any other form. Inline: a year's chart reads a million of these.
-inline bool scanDecimal(const char *&at, const char *end, double &value)
+template <bool kBounded>
+inline bool scanDecimalDigits(const char *&at, const char *end, double &value)
 {
     // Two tight loops, the whole part and the fraction: a branch per digit and no other.
     const auto digitAt = [&end](const char *p, unsigned &digit) {
-        return p != end && (digit = static_cast<unsigned char>(*p) - unsigned('0')) <= 9;
+        return (!kBounded || p != end)
+            && (digit = static_cast<unsigned char>(*p) - unsigned('0')) <= 9;
     };
     const char *const start = at;
     std::uint64_t mantissa = 0; // wraps harmlessly past 19 digits: refused below
@@ -83,7 +85,7 @@ inline bool scanDecimal(const char *&at, const char *end, double &value)
         mantissa = mantissa * 10 + digit;
     const auto whole = at - start;
     std::ptrdiff_t fraction = 0;
-    if (at != end && *at == '.') {
+    if ((!kBounded || at != end) && *at == '.') {
         const char *const fractionStart = ++at;
         for (; digitAt(at, digit); ++at)
             mantissa = mantissa * 10 + digit;
@@ -95,6 +97,18 @@ inline bool scanDecimal(const char *&at, const char *end, double &value)
         return false;
     value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
     return true;
+}
+
+inline bool scanDecimal(const char *&at, const char *end, double &value)
+{
+    return scanDecimalDigits<true>(at, end, value);
+}
+
+// The same where a byte that is neither a digit nor a point is known to follow (a line feed
+// after a buffer's bytes).
+inline bool scanDecimal(const char *&at, double &value)
+{
+    return scanDecimalDigits<false>(at, nullptr, value);
 }
 
 // The same, for a field that ends at a tab or at `end`.

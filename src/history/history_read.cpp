@@ -150,8 +150,9 @@ struct LineTaker
             return nullptr;
         const char *at = line + 26 + symbol.size() + 1;
         HistoryPoint point {*utc, 0, 0};
-        if (!detail::scanDecimal(at, end, point.buy) || *at != '\t'
-            || !detail::scanDecimal(++at, end, point.sell) || *at != '\n' || at == end)
+        // The line feed after `end` stops both reads.
+        if (!detail::scanDecimal(at, point.buy) || *at != '\t'
+            || !detail::scanDecimal(++at, point.sell) || *at != '\n' || at == end)
             return nullptr;
         if (*utc >= fromUtc && *utc < toUtc)
             give(point);
