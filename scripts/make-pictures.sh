@@ -6,8 +6,9 @@
 # X server with openbox and grabbed from its screen, the settings window's pages:
 # docs/settings-window.png ("Genel"), docs/settings-rows.png ("Satırlar"),
 # docs/settings-alerts.png ("Alarmlar") and docs/settings-holdings.png ("Varlıklar"). The chart
-# window of gold, off-screen from a prepared day of quotes: docs/chart-window.png. The grabs need
-# the tools of scripts/setup.sh --tests:
+# window of gold, off-screen from a prepared day of quotes: docs/chart-window.png. The "Genel"
+# page with each price provider chosen, off-screen: docs/settings_general_<provider>.png. The
+# grabs need the tools of scripts/setup.sh --tests:
 # Xvfb, openbox, xdotool, x11-utils, and GTK's Gdk for Python, which orca brings. Run it after any
 # change of look.
 #   scripts/make-pictures.sh [BUILD_DIR]   (default: build-run, configured with the run preset if
@@ -20,7 +21,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     [ "$build" = build-run ] || { echo "$build is not a configured build folder." >&2; exit 1; }
     cmake --preset run >/dev/null
 fi
-cmake --build "$build" --target zelora zelora-demo-feed zelora-chart-picture >/dev/null
+cmake --build "$build" --target zelora zelora-demo-feed zelora-chart-picture \
+    zelora-settings-picture >/dev/null
 
 work=$(mktemp -d)
 feed_pid=""
@@ -175,3 +177,11 @@ awk 'BEGIN {
 QT_QPA_PLATFORM=offscreen "$build/tools/zelora-chart-picture" "$work/state" GLDGR \
     2026-12-15T17:30:00+03:00 docs/chart-window.png
 echo docs/chart-window.png
+
+# The "Genel" page as each provider's choice leaves it: the interval list open to the live feeds
+# only, "Adres" for "Özel adres" only.
+for provider in altinkaynak truncgil tcmb page demo; do
+    QT_QPA_PLATFORM=offscreen "$build/tools/zelora-settings-picture" "$provider" \
+        "docs/settings_general_$provider.png"
+    echo "docs/settings_general_$provider.png"
+done

@@ -4,7 +4,6 @@
 #include "sources/source_board.h"
 
 #include <QTimeZone>
-#include <algorithm>
 #include <utility>
 
 namespace zelora {
@@ -37,17 +36,11 @@ void BoardOwner::setAlertSymbols(std::vector<std::string> symbols)
     wantSymbols();
 }
 
-std::vector<std::string> BoardOwner::offeredSymbols() const
+std::vector<OfferedInstrument> BoardOwner::offeredInstruments() const
 {
     if (!m_lastSource)
-        return zelora::offeredSymbols(lastPage());
-    std::vector<std::string> offered;
-    for (const SourceRecord &record : m_lastSource->second.records) {
-        if (isUsableRowSymbol(record.symbol)
-            && std::find(offered.begin(), offered.end(), record.symbol) == offered.end())
-            offered.push_back(record.symbol);
-    }
-    return offered;
+        return zelora::offeredInstruments(offeredSymbols(lastPage()));
+    return zelora::offeredInstruments(m_lastSource->second);
 }
 
 void BoardOwner::wantSymbols()

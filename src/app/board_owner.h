@@ -4,6 +4,7 @@
 
 #include "fetch/refresh_cycle.h"
 #include "quote/board_keeper.h"
+#include "sources/offered_instruments.h"
 
 #include <QObject>
 
@@ -24,8 +25,9 @@ public:
     const QuoteBoard &board() const { return m_keeper.board(); }
     const QuoteFormats &formats() const { return m_keeper.formats(); }
     const std::string &lastPage() const { return m_keeper.lastPage(); }
-    // What the rows and alerts may choose: the instruments of the last page or answer read.
-    std::vector<std::string> offeredSymbols() const;
+    // What the rows and alerts may choose: the instruments of the last page or answer read, by
+    // their names.
+    std::vector<OfferedInstrument> offeredInstruments() const;
 
     // The rows, shown at once from the last page read, without a request.
     void setRows(const RowSymbols &rows);

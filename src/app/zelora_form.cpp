@@ -233,7 +233,7 @@ void TZeloraForm::openSettingsWindow()
     if (!m_preferences)
         m_preferences = new PreferencesWindow(*m_settings, preferencesStateOfThisDesktop());
     // The lists offer what the last page read carries, which may have changed since.
-    m_preferences->setOfferedSymbols(m_board.offeredSymbols());
+    m_preferences->setOffered(m_board.offeredInstruments());
     m_preferences->show();
     m_preferences->raise();
     if (mayActivateWindows())

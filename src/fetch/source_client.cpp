@@ -16,6 +16,18 @@ namespace {
 
 constexpr int kNotModified = 304;
 
+// https_proxy, http_proxy and no_proxy, as every tool of the user's desktop reads them: the public
+// sources are often reached through an office's proxy. For this client's requests alone; the quote
+// page and the counter are asked directly, as ever.
+class EnvironmentProxies final : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        return systemProxyForQuery(query);
+    }
+};
+
 QByteArray userAgent()
 {
     return QByteArrayLiteral("Zelora/") + QByteArray(kZeloraVersion);
@@ -53,15 +65,11 @@ RequestEnd endOfNetworkError(QNetworkReply::NetworkError error, bool anyBytes)
 
 SourceClient::SourceClient(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
     , m_silenceLimit(HttpClient::kDefaultSilenceLimit)
     , m_answerLimit(HttpClient::kDefaultAnswerLimit)
     , m_bodyLimit(qint64(HttpLimits::kMaxBody))
 {
     qRegisterMetaType<SourceReply>();
-    // https_proxy, http_proxy and no_proxy, as every tool of the user's desktop reads them: the
-    // public sources are often reached through an office's proxy.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
     m_answerTimer.setSingleShot(true);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
         stop(m_body.isEmpty() && m_reply && !m_reply->attribute(
@@ -74,6 +82,17 @@ SourceClient::SourceClient(QObject *parent)
 SourceClient::~SourceClient()
 {
     cancel();
+}
+
+// Only a widget on a public source asks anything of it: the page and demo providers never pay for
+// the network access's start.
+QNetworkAccessManager &SourceClient::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setProxyFactory(new EnvironmentProxies);
+    }
+    return *m_network;
 }
 
 void SourceClient::get(const QUrl &url)
@@ -102,7 +121,7 @@ void SourceClient::get(const QUrl &url)
         if (!known->second.lastModified.isEmpty())
             request.setRawHeader("If-Modified-Since", known->second.lastModified);
     }
-    m_reply = m_network->get(request);
+    m_reply = network().get(request);
     connect(m_reply, &QIODevice::readyRead, this, &SourceClient::readSome);
     connect(m_reply, &QNetworkReply::redirected, this, &SourceClient::redirected);
     connect(m_reply, &QNetworkReply::sslErrors, this,
@@ -168,8 +187,10 @@ SourceReply SourceClient::replyOfNetwork() const
     }
     const QNetworkReply::NetworkError error = m_reply->error();
     // Errors from 200 on are Qt's names of the answer's status (404, 500, ...): the answer is
-    // whole, and the status tells the rest. Below 200 the connection itself failed.
-    if (error == QNetworkReply::NoError
+    // whole, and the status tells the rest. Below 200 the connection itself failed, but for a
+    // second redirect in a row: Qt's own limit of one ends it before redirected() could refuse
+    // it, and it is refused all the same, as the redirect's own whole answer.
+    if (error == QNetworkReply::NoError || error == QNetworkReply::TooManyRedirectsError
         || (status.isValid() && error >= QNetworkReply::ContentAccessDenied)) {
         reply.end = RequestEnd::Complete;
         return reply;

@@ -69,8 +69,9 @@ private:
     void stop(RequestEnd end);
     void done();
     SourceReply replyOfNetwork() const;
+    QNetworkAccessManager &network();
 
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr; // made at the first request: see network()
     QPointer<QNetworkReply> m_reply;
     QUrl m_url;
     QByteArray m_body;

@@ -40,19 +40,20 @@ QString priceText(const AlertRule &rule)
 
 } // namespace
 
-AlertEditor::AlertEditor(const StoredAlert *alert, QWidget *parent)
+AlertEditor::AlertEditor(const StoredAlert *alert, const std::vector<OfferedInstrument> &offered,
+                         QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"AlertEditor"_s);
     setWindowTitle(alert ? u"Alarmı Düzenle"_s : u"Alarm Ekle"_s);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buildFields());
+    layout->addLayout(buildFields(offered));
     layout->addWidget(buildButtons());
     if (alert)
         fillFrom(*alert);
 }
 
-QFormLayout *AlertEditor::buildFields()
+QFormLayout *AlertEditor::buildFields(const std::vector<OfferedInstrument> &offered)
 {
     m_instrument = new QComboBox(this);
     m_instrument->setObjectName(u"AlertInstrument"_s);
@@ -60,10 +61,15 @@ QFormLayout *AlertEditor::buildFields()
     // Any symbol of the page may be typed, as for the rows.
     m_instrument->setEditable(true);
     m_instrument->setInsertPolicy(QComboBox::NoInsert);
+    // A rule may watch what the provider does not carry yet: every known instrument is offered.
     for (const KnownInstrument &known : knownInstruments())
         m_instrument->addItem(
             QString::fromUtf8(known.name.data(), qsizetype(known.name.size())),
             QString::fromLatin1(known.symbol.data(), qsizetype(known.symbol.size())));
+    for (const OfferedInstrument &other : offered) {
+        if (m_instrument->findData(fromUtf8(other.symbol)) < 0)
+            m_instrument->addItem(fromUtf8(other.name), fromUtf8(other.symbol));
+    }
     m_instrumentMessage = fieldMessage(u"AlertInstrumentMessage"_s, this);
     m_side = choiceList(u"AlertSide"_s, {{u"Alış"_s, int(AlertSide::Buy)},
                                          {u"Satış"_s, int(AlertSide::Sell)}});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/alert_rules_setting.h"
+#include "sources/offered_instruments.h"
 
 #include <QDialog>
 #include <initializer_list>
@@ -23,8 +24,11 @@ class AlertEditor : public QDialog
     Q_OBJECT
 public:
     // Starts from `alert` when there is one: a readable rule as it is, an unreadable one with what
-    // can be taken from it.
-    explicit AlertEditor(const StoredAlert *alert, QWidget *parent = nullptr);
+    // can be taken from it. The instrument list names every instrument the widget knows, then
+    // those of `offered` it does not know, by the provider's own names.
+    explicit AlertEditor(const StoredAlert *alert,
+                         const std::vector<OfferedInstrument> &offered = {},
+                         QWidget *parent = nullptr);
 
     QComboBox *instrumentField() const { return m_instrument; }
     QComboBox *sideField() const { return m_side; }
@@ -38,7 +42,7 @@ public:
     const std::optional<AlertRule> &rule() const { return m_rule; }
 
 private:
-    QFormLayout *buildFields();
+    QFormLayout *buildFields(const std::vector<OfferedInstrument> &offered);
     QComboBox *choiceList(const QString &objectName,
                           std::initializer_list<std::pair<QString, int>> choices);
     QDialogButtonBox *buildButtons();

@@ -56,7 +56,7 @@ void AlertsPage::openEditor(std::optional<std::size_t> index)
     if (m_editor || (index && *index >= m_alerts.size())
         || (!index && m_alerts.size() >= kMaxAlertRules))
         return;
-    auto *editor = new AlertEditor(index ? &m_alerts[*index] : nullptr, this);
+    auto *editor = new AlertEditor(index ? &m_alerts[*index] : nullptr, m_offered, this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor = editor;
     connect(editor, &QDialog::finished, this, [this, editor, index](int result) {

@@ -27,6 +27,9 @@ public:
     explicit AlertsPage(SettingsModel &settings, QWidget *parent = nullptr);
 
     const std::vector<StoredAlert> &alerts() const { return m_alerts; }
+    // What the provider's last answer carries, for the editor's instrument list from its next
+    // opening on.
+    void setOffered(const std::vector<OfferedInstrument> &offered) { m_offered = offered; }
 
     QListWidget *list() const { return m_entries->list(); }
     QPushButton *addButton() const { return m_entries->addButton(); }
@@ -43,6 +46,7 @@ private:
 
     SettingsModel &m_settings;
     std::vector<StoredAlert> m_alerts;
+    std::vector<OfferedInstrument> m_offered;
     EntryList *m_entries = nullptr;
     QPointer<AlertEditor> m_editor;
 };

@@ -303,14 +303,17 @@ void GeneralPage::commitSource()
 void GeneralPage::showSourceStatus(const QString &text)
 {
     const auto read = readQuoteSource(text);
+    // Under another provider the address waits in the file: "in use" would say the opposite.
+    const bool pageChosen
+        = !m_provider || ProviderId(m_provider->currentData().toInt()) == ProviderId::Page;
     QString status;
     if (!read.refusal.isEmpty())
         status = u"Kullanılamaz: "_s + refusalText(text);
     else if (read.value)
-        status = u"Kullanılıyor: "_s + *read.value;
+        status = (pageChosen ? u"Kullanılıyor: "_s : u"Kayıtlı: "_s) + *read.value;
     else
         status = u"Boş: yerleşik kaynak kullanılıyor."_s;
-    if (m_provider && ProviderId(m_provider->currentData().toInt()) != ProviderId::Page)
+    if (!pageChosen)
         status = u"Yalnızca “Özel adres” kaynağı için.\n"_s + status;
     if (!m_state.environmentQuoteHost.isEmpty())
         status = u"ZELORA_QUOTE_HOST ortam değişkeni bu alanın önüne geçiyor: "_s

@@ -52,9 +52,10 @@ PreferencesWindow::PreferencesWindow(SettingsModel &settings, const PreferencesS
     m_keys = new KeyboardChain(m_pages, {close});
 }
 
-void PreferencesWindow::setOfferedSymbols(const std::vector<std::string> &offered)
+void PreferencesWindow::setOffered(const std::vector<OfferedInstrument> &offered)
 {
     m_rows->setOffered(offered);
+    m_alerts->setOffered(offered);
 }
 
 void PreferencesWindow::keyPressEvent(QKeyEvent *event)

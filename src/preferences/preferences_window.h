@@ -3,6 +3,7 @@
 #pragma once
 
 #include "preferences/preferences_state.h"
+#include "sources/offered_instruments.h"
 
 #include <QWidget>
 #include <string>
@@ -26,8 +27,9 @@ public:
     PreferencesWindow(SettingsModel &settings, const PreferencesState &state,
                       QWidget *parent = nullptr);
 
-    // What the "Satırlar" lists offer: the instruments of the last page read.
-    void setOfferedSymbols(const std::vector<std::string> &offered);
+    // What the "Satırlar" lists and the "Alarmlar" editor offer: the instruments of the provider's
+    // last answer.
+    void setOffered(const std::vector<OfferedInstrument> &offered);
 
     GeneralPage *generalPage() const { return m_general; }
     RowsPage *rowsPage() const { return m_rows; }

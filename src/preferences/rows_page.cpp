@@ -40,7 +40,7 @@ RowsPage::RowsPage(SettingsModel &settings, QWidget *parent)
     fillLists();
 }
 
-void RowsPage::setOffered(const std::vector<std::string> &offered)
+void RowsPage::setOffered(const std::vector<OfferedInstrument> &offered)
 {
     m_offered = offered;
     fillLists();
@@ -49,17 +49,18 @@ void RowsPage::setOffered(const std::vector<std::string> &offered)
 void RowsPage::fillLists()
 {
     const RowSymbols current = m_settings.rows();
-    std::vector<std::string> symbols = m_offered;
+    std::vector<OfferedInstrument> items = m_offered;
     for (const std::string &chosen : current) {
-        if (std::find(symbols.begin(), symbols.end(), chosen) == symbols.end())
-            symbols.push_back(chosen);
+        if (std::none_of(items.begin(), items.end(),
+                         [&chosen](const OfferedInstrument &o) { return o.symbol == chosen; }))
+            items.push_back({chosen, instrumentName(chosen)});
     }
     for (int row = 0; row < kRowCount; ++row) {
         QComboBox *list = m_lists[size_t(row)];
         const QSignalBlocker quiet(list);
         list->clear();
-        for (const std::string &symbol : symbols)
-            list->addItem(fromUtf8(instrumentName(symbol)), fromUtf8(symbol));
+        for (const OfferedInstrument &item : items)
+            list->addItem(fromUtf8(item.name), fromUtf8(item.symbol));
         list->setCurrentIndex(list->findData(fromUtf8(current[size_t(row)])));
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "quote/quote_board.h"
+#include "sources/offered_instruments.h"
 
 #include <QList>
 #include <QWidget>
@@ -22,9 +23,9 @@ class RowsPage : public QWidget
 public:
     explicit RowsPage(SettingsModel &settings, QWidget *parent = nullptr);
 
-    // Each list offers `offered` (the instruments of the last page read, bounded and sorted by
-    // offeredSymbols) and the rows' current choices, by their names.
-    void setOffered(const std::vector<std::string> &offered);
+    // Each list offers `offered` (what the provider's last answer carries, bounded and ordered by
+    // offeredInstruments) by their names, and the rows' current choices that it does not.
+    void setOffered(const std::vector<OfferedInstrument> &offered);
     RowSymbols rows() const;
     QComboBox *rowList(int row) const { return m_lists[size_t(row)]; }
 
@@ -33,7 +34,7 @@ private:
     void settingsChanged(const QList<Setting> &what);
 
     SettingsModel &m_settings;
-    std::vector<std::string> m_offered;
+    std::vector<OfferedInstrument> m_offered;
     std::array<QComboBox *, kRowCount> m_lists = {};
 };
 

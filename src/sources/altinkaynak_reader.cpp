@@ -1,5 +1,6 @@
 #include "sources/altinkaynak_reader.h"
 
+#include "quote/instrument_names.h"
 #include "sources/istanbul_time.h"
 #include "sources/source_numbers.h"
 
@@ -74,6 +75,9 @@ int readItem(const QJsonObject &item, AltinkaynakBoard board, SourceRecord &reco
     int generation = 2;
     if (board == AltinkaynakBoard::Currency && isCurrencyCode(code)) {
         record.symbol = code.toStdString() + "TRY";
+        // A currency the names table lacks ("AUDTRY") is listed by the dealer's name of it.
+        if (instrumentPicture(record.symbol) == InstrumentPicture::Unknown)
+            record.name = ownName(item);
     } else if (const GoldCode *known = board == AltinkaynakBoard::Gold ? goldCode(code) : nullptr) {
         record.symbol = known->symbol;
         generation = known->generation;

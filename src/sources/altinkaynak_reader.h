@@ -18,8 +18,9 @@ enum class AltinkaynakBoard {
 
 // Numbers are read in the Turkish form, times as Istanbul time. Every code of both generations of
 // the gold board maps to the board's symbol; an unknown code is listed under its own code and
-// description. A price in dollars (the ounce) is never a lira price: it is left out. Unreadable
-// when the body is no JSON array or holds no record with a code.
+// description, and a currency the widget has no name for under its description. A price in
+// dollars (the ounce) is never a lira price: it is left out. Unreadable when the body is no JSON
+// array or holds no record with a code.
 SourceAnswer readAltinkaynak(const QByteArray &body, AltinkaynakBoard board,
                              const QDateTime &readAt);
 

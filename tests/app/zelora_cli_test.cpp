@@ -123,6 +123,21 @@ TEST(ZeloraCli, OnceFetchesThroughTheRealWorkers)
     EXPECT_EQ(boardLines(unreadable).last(), QStringLiteral("StatusText\tHata Oluştu "));
 }
 
+// The proxies of the environment are for the public sources alone: the quote page and the counter
+// are asked of their hosts directly. (Hosts that only a proxy could reach: a loopback host might be
+// let through any proxy without a word.)
+TEST(ZeloraCli, TheQuotePageIsNeverAskedThroughTheEnvironmentsProxy)
+{
+    zelora::test::ScriptedServer proxy {
+        {zelora::test::send(zelora::test::okReply(zelora::test::fixtureText(kThreeQuotesFixture)))}};
+    QProcessEnvironment env = zelora::test::withHosts({}, QStringLiteral("quote.invalid:80"));
+    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        env.insert(QString::fromLatin1(name), QStringLiteral("http://") + proxy.hostPort());
+    const ZeloraRun run = runZelora({QStringLiteral("--once")}, env);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(proxy.requests().empty()) << proxy.requests().front();
+}
+
 // The rows chosen in the settings file, no word on its alert rules, and the file left as it was.
 TEST(ZeloraCli, ReadPageAndOnceShowTheRowsOfTheSettingsFile)
 {

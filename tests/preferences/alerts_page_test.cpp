@@ -2,6 +2,7 @@
 // page that lists them as sentences and adds, edits and removes them, saved at once.
 #include "preferences/alerts_page.h"
 #include "preferences/preferences_window.h"
+#include "quote/instrument_names.h"
 #include "settings/settings_model.h"
 #include "tests/support/board_window.h"
 #include "tests/support/file_bytes.h"
@@ -240,6 +241,38 @@ TEST_F(AlertsPageTest, AddsEditsAndRemovesRules)
                             QStringLiteral("XU100 alış en az 2.950,50 TL")}));
     EXPECT_EQ(page.list()->selectedItems(), QList {page.list()->item(1)})
         << "the next rule is selected";
+}
+
+// The editor names every instrument the widget knows, then what the provider carries beyond
+// them by its own names; a rule keeps the code, and opens again under that name.
+TEST_F(AlertsPageTest, OffersTheProvidersOtherInstrumentsByTheirOwnNamesAndKeepsTheirCodes)
+{
+    AlertsPage page(settingsWith({}));
+    page.setOffered({{"GLDGR", "Altın"}, {"P18", "18 Ayar"}, {"AUDTRY", "Avustralya Doları"}});
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.addButton()->click();
+    AlertEditor *editor = page.editor();
+    ASSERT_NE(editor, nullptr);
+    QStringList listed;
+    for (int i = 0; i < editor->instrumentField()->count(); ++i)
+        listed << editor->instrumentField()->itemText(i);
+    ASSERT_EQ(listed.size(), qsizetype(knownInstruments().size()) + 2);
+    EXPECT_EQ(listed.first(), QStringLiteral("Euro"));
+    EXPECT_EQ(listed.mid(listed.size() - 2),
+              (QStringList {QStringLiteral("18 Ayar"), QStringLiteral("Avustralya Doları")}));
+    editor->reject();
+
+    ASSERT_EQ(fillEditor(page, page.addButton(), QStringLiteral("18 Ayar"), 0, 0,
+                         QStringLiteral("4.810")),
+              nullptr);
+    EXPECT_EQ(usableAlertRules(settings->alerts()),
+              (std::vector<AlertRule> {{"P18", AlertSide::Buy, AlertDirection::AtLeast, 4810}}));
+    page.list()->setCurrentRow(0);
+    page.editButton()->click();
+    ASSERT_NE(page.editor(), nullptr);
+    EXPECT_EQ(page.editor()->instrumentField()->currentText(), QStringLiteral("18 Ayar"));
+    page.editor()->reject();
 }
 
 // Through the settings window: the page is a tab, and each change reaches the window's rules at

@@ -243,9 +243,11 @@ TEST_F(PreferencesWindowTest, TheProviderIsChosenFromTheListAndTheIntervalFollow
     interval->setCurrentIndex(fiveMinutes);
     emit interval->activated(fiveMinutes);
     EXPECT_EQ(settings->sourceInterval(), 300);
-    // The address is kept for the page, and says it serves it alone.
-    EXPECT_TRUE(child<QLabel>(window, "SourceStatus")->text().startsWith(
-        QStringLiteral("Yalnızca “Özel adres” kaynağı için.")));
+    // The address is kept for the page, and says it serves it alone, never that it is in use.
+    const QString addressStatus = child<QLabel>(window, "SourceStatus")->text();
+    EXPECT_TRUE(addressStatus.startsWith(QStringLiteral("Yalnızca “Özel adres” kaynağı için.")))
+        << addressStatus.toStdString();
+    EXPECT_FALSE(addressStatus.contains(QStringLiteral("Kullanılıyor"))) << addressStatus.toStdString();
 }
 
 TEST_F(PreferencesWindowTest, SaysWhatIsNotInTheUsersHands)

@@ -1,5 +1,8 @@
 // Choosing the rows: the rows page as a widget, a choice that shows at once and is saved, the rows
 // read back at the next start, and the widest prices drawn inside their columns at 1x and 2x.
+#include "app/source_choice.h"
+#include "preferences/alerts_page.h"
+#include "preferences/preferences_window.h"
 #include "preferences/rows_page.h"
 #include "quote/board_rows.h"
 #include "resources/pictures.h"
@@ -7,14 +10,17 @@
 #include "scene/td2_scene.h"
 #include "scene/td2_text.h"
 #include "settings/settings_model.h"
+#include "sources/offered_instruments.h"
 #include "tests/support/board_window.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/scripted_server.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,7 +44,9 @@ TEST(RowsPage, ListsTheOfferedAndChosenInstrumentsByName)
     SettingsModel settings(temp.path(), reporter);
     settings.setRows({"EURTRY", "GBPTRY", "EURTRY"});
     RowsPage page(settings);
-    page.setOffered({"EURTRY", "TAMALTIN", "XU100"});
+    // An instrument the widget has no name for is offered by the provider's own name (Altınkaynak's
+    // "18 Ayar") and chosen by its code.
+    page.setOffered({{"EURTRY", "Euro"}, {"TAMALTIN", "Tam Altın"}, {"P18", "18 Ayar"}});
     QSignalSpy chosen(&settings, &SettingsModel::changed);
     for (int row = 0; row < kRowCount; ++row) {
         SCOPED_TRACE(row + 1);
@@ -51,7 +59,7 @@ TEST(RowsPage, ListsTheOfferedAndChosenInstrumentsByName)
         EXPECT_EQ((*label)->text(), QStringLiteral("&%1. satır").arg(row + 1));
         EXPECT_EQ(names(*list),
                   (QStringList {QStringLiteral("Euro"), QStringLiteral("Tam Altın"),
-                                QStringLiteral("XU100"), QStringLiteral("Sterlin")}));
+                                QStringLiteral("18 Ayar"), QStringLiteral("Sterlin")}));
     }
     EXPECT_EQ(page.rows(), (RowSymbols {"EURTRY", "GBPTRY", "EURTRY"}));
     EXPECT_EQ(chosen.count(), 0) << "filling the lists is no choice";
@@ -60,6 +68,9 @@ TEST(RowsPage, ListsTheOfferedAndChosenInstrumentsByName)
     QTest::keyClick(page.rowList(2), Qt::Key_Down);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(settings.rows(), (RowSymbols {"EURTRY", "GBPTRY", "TAMALTIN"}));
+    QTest::keyClick(page.rowList(2), Qt::Key_Down);
+    EXPECT_EQ(settings.rows(), (RowSymbols {"EURTRY", "GBPTRY", "P18"}));
+    EXPECT_EQ(page.rowList(2)->currentText(), QStringLiteral("18 Ayar"));
 }
 
 const std::string kWidestPage = "<script>var $altinData = ["
@@ -109,7 +120,7 @@ TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
     {
         auto form = shownForm();
         RowsPage page(*form->settings());
-        page.setOffered(offeredSymbols(form->lastPage()));
+        page.setOffered(offeredInstruments(offeredSymbols(form->lastPage())));
         EXPECT_EQ(names(*page.rowList(1)),
                   (QStringList {QStringLiteral("Euro"), QStringLiteral("Dolar"),
                                 QStringLiteral("Altın"), QStringLiteral("Tam Altın")}));
@@ -133,6 +144,51 @@ TEST_F(ChosenRowsTest, AChoiceShowsAtOnceAndIsSaved)
     auto again = makeForm();
     EXPECT_EQ(again->board().rowSymbols(), (RowSymbols {"EURTRY", "TAMALTIN", "GLDGR"}));
     EXPECT_EQ(text(*again, "UsdBuyText")->hint(), QStringLiteral("Tam Altın Alış"));
+}
+
+// After a read of Altınkaynak's two boards, the settings window offers its instruments: the known
+// ones by their Turkish names, a code the widget does not know by the dealer's own name, chosen
+// by its code; the alert editor offers the same.
+TEST_F(ChosenRowsTest, TheSettingsWindowOffersWhatTheProvidersLastAnswerCarries)
+{
+    QFile currency(QStringLiteral(ZELORA_TESTDATA "/sources/altinkaynak-currency-2026-06-29.json"));
+    ASSERT_TRUE(currency.open(QIODevice::ReadOnly));
+    server.route("/public/Gold",
+                 {test::send(test::okReply(
+                     test::fixtureText(QStringLiteral("sources/altinkaynak-gold-new-codes.json")),
+                     "application/json"))});
+    server.route("/public/Currency",
+                 {test::send(test::okReply(currency.readAll().toStdString(), "application/json"))});
+    auto form = shownForm();
+    applySourceChoice(form->refreshCycle(), {ProviderId::Altinkaynak, server.hostPort()}, 120);
+    QSignalSpy read(&form->refreshCycle(), &RefreshCycle::quoteCompleted);
+    form->refreshCycle().RefreshQuotes();
+    ASSERT_TRUE(read.wait(30000)); // generous: two loopback answers
+    ASSERT_EQ(server.requestCount("/public/"), 2);
+
+    form->openSettingsWindow();
+    PreferencesWindow *window = form->preferencesWindow();
+    ASSERT_NE(window, nullptr);
+    QComboBox *list = window->rowsPage()->rowList(0);
+    const QStringList listed = names(*list);
+    ASSERT_EQ(listed.size(), 23) << listed.join(u'|').toStdString();
+    EXPECT_EQ(listed.first(), QStringLiteral("Euro"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Euro")) << "the row's choice is kept";
+    const qsizetype unknown = listed.indexOf(QStringLiteral("18 Ayar"));
+    ASSERT_EQ(unknown, 14) << "after the 14 known instruments";
+    EXPECT_EQ(list->itemData(int(unknown)).toString(), QStringLiteral("P18"));
+    EXPECT_EQ(list->itemData(int(listed.indexOf(QStringLiteral("Çin Yuanı")))).toString(),
+              QStringLiteral("CNYTRY"));
+
+    window->alertsPage()->addButton()->click();
+    AlertEditor *editor = window->alertsPage()->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GE(editor->instrumentField()->findData(QStringLiteral("P18")), 0);
+    EXPECT_EQ(editor->instrumentField()->itemText(
+                  editor->instrumentField()->findData(QStringLiteral("P18"))),
+              QStringLiteral("18 Ayar"));
+    editor->reject();
+    window->close();
 }
 
 // A Tam coin over 40.000 TL and a currency at "12.345,6789": every digit stays inside its

@@ -49,14 +49,14 @@ TEST(AltinkaynakReader, CapturedCurrencyBoardGivesEveryCurrencyAgainstTheLira)
                    {"GBPTRY", 61.221, 61.893},
                    {"JPYTRY", 0.2832, 0.2889},
                    {"SARTRY", 12.218, 12.429},
-                   {"AUDTRY", 31.428, 32.156},
-                   {"CADTRY", 32.469, 32.958},
-                   {"RUBTRY", 0.5382, 0.6421},
-                   {"AZNTRY", 25.94, 27.533},
-                   {"CNYTRY", 6.233, 7.272},
-                   {"RONTRY", 8.989, 10.278},
-                   {"AEDTRY", 11.946, 13.343},
-                   {"KWDTRY", 139.695, 153.551}});
+                   {"AUDTRY", 31.428, 32.156, "Avustralya Doları"},
+                   {"CADTRY", 32.469, 32.958, "Kanada Doları"},
+                   {"RUBTRY", 0.5382, 0.6421, "Rus Rublesi"},
+                   {"AZNTRY", 25.94, 27.533, "Azerbaycan Manatı"},
+                   {"CNYTRY", 6.233, 7.272, "Çin Yuanı"},
+                   {"RONTRY", 8.989, 10.278, "Romanya Leyi"},
+                   {"AEDTRY", 11.946, 13.343, "B.A.E. Dirhemi"},
+                   {"KWDTRY", 139.695, 153.551, "Kuveyt Dinarı"}});
     // "13:47:54" in Istanbul is 10:47:54 UTC.
     const QDateTime ownTime(QDate(2026, 6, 29), QTime(10, 47, 54), QTimeZone::utc());
     for (const SourceRecord &record : answer.records)
