@@ -57,8 +57,7 @@ ChartWindow::ChartWindow(HistoryFile &history, std::string symbol, Clock clock, 
             [this](int index) { showRange(kChartRanges.at(std::size_t(index))); });
     connect(m_export, &QPushButton::clicked, this, &ChartWindow::exportCsv);
     connect(&m_load, &QFutureWatcher<ChartData>::finished, this, &ChartWindow::loadFinished);
-    connect(&m_exportRead, &QFutureWatcher<HistoryRead>::finished, this,
-            &ChartWindow::writeExport);
+    connect(&m_exportRead, &QFutureWatcher<HistoryRead>::finished, this, &ChartWindow::writeExport);
     // Resizing reads again at the new width, without waiting for a read still running.
     connect(m_view, &ChartView::columnsChanged, this, [this] {
         if (m_isLoading)
@@ -95,9 +94,9 @@ void ChartWindow::load()
 {
     m_isLoading = true;
     m_isReloadWanted = false;
-    m_load.setFuture(QtConcurrent::run(
-        [&history = m_history, path = m_history.filePath().toStdString(), symbol = m_symbol,
-         span = m_span, columns = m_view->columns()] {
+    m_load.setFuture(
+        QtConcurrent::run([&history = m_history, path = m_history.filePath().toStdString(),
+                           symbol = m_symbol, span = m_span, columns = m_view->columns()] {
             ChartData data = loadChartData(path, symbol, span, columns);
             history.reportRead(data.state, data.damagedLines);
             return data;
@@ -144,8 +143,8 @@ void ChartWindow::exportCsv()
         return;
     // The chart holds only what it draws: the quotes are read again, off this thread.
     m_exportPath = path;
-    m_exportRead.setFuture(m_history.readInBackground(m_symbol, m_data->span.fromUtc,
-                                                      m_data->span.toUtc));
+    m_exportRead.setFuture(
+        m_history.readInBackground(m_symbol, m_data->span.fromUtc, m_data->span.toUtc));
 }
 
 void ChartWindow::writeExport()

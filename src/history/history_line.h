@@ -70,7 +70,7 @@ inline constexpr double kPowersOfTen[]
 // has at most 15 digits: both operands are doubles without rounding and the division rounds once,
 // so the result is the correctly rounded value from_chars would give, at a fraction of its cost.
 // False for any other form. Inline: a year's chart reads a million of these.
-template <bool kBounded>
+template<bool kBounded>
 inline bool scanDecimalDigits(const char *&at, const char *end, double &value)
 {
     // Two tight loops, the whole part and the fraction: a branch per digit and no other.

@@ -28,8 +28,7 @@ public:
     bool failed() const { return m_failed; }
     // Every line left, as next() gives them, to take(const FileLine &). The lines already in the
     // buffer are cut here without a call per line: a year's file is half a million of them.
-    template <class Take>
-    void forEachLine(Take &&take);
+    template<class Take> void forEachLine(Take &&take);
 
     // The bytes buffered from the next line on, for a parser that finds line ends itself. A line
     // feed that is not the file's always follows them (at data()[size()]), so that a scan for a
@@ -57,8 +56,7 @@ private:
     bool m_skipping = false; // inside an overlong line, after its start was given out
 };
 
-template <class Take>
-void LineReader::forEachLine(Take &&take)
+template<class Take> void LineReader::forEachLine(Take &&take)
 {
     for (;;) {
         while (!m_skipping) {

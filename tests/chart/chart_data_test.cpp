@@ -41,11 +41,11 @@ TEST(ChartData, OnePassDrawsWhatTheHeldQuotesDraw)
     const std::int64_t midnight = 1797282000;
     for (const bool clockSetBack : {false, true}) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << historyText(clockSetBack);
-        for (const TimeSpan span : {TimeSpan {midnight, midnight + 86400},
-                                    TimeSpan {midnight + 3600, midnight + 7200}}) {
+        for (const TimeSpan span :
+             {TimeSpan {midnight, midnight + 86400}, TimeSpan {midnight + 3600, midnight + 7200}}) {
             for (const int columns : {1, 7, 600, 2000}) {
-                SCOPED_TRACE(std::to_string(clockSetBack) + " " + std::to_string(span.fromUtc)
-                             + " " + std::to_string(columns));
+                SCOPED_TRACE(std::to_string(clockSetBack) + " " + std::to_string(span.fromUtc) + " "
+                             + std::to_string(columns));
                 const HistoryRead read = readHistory(path, "GLDGR", span.fromUtc, span.toUtc);
                 const ChartData data = loadChartData(path, "GLDGR", span, columns);
                 EXPECT_EQ(data.state, HistoryFileState::Ours);

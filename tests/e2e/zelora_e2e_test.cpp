@@ -774,7 +774,8 @@ TEST_F(ZeloraUnderWindowManager, DoubleClickOnAPriceOpensItsChartAndADragStillMo
     // Well inside any double-click interval, however busy the machine.
     x->xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                 QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
-    const qulonglong chart = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora — Euro$"), kWaitMs);
+    const qulonglong chart
+        = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora — Euro$"), kWaitMs);
     ASSERT_NE(chart, 0u) << "the double click opened no chart window";
     EXPECT_EQ(windowRect().topLeft(), start) << "the double click moved the board";
     x->xdotool(
@@ -789,8 +790,7 @@ TEST_F(ZeloraUnderWindowManager, DoubleClickOnAPriceOpensItsChartAndADragStillMo
     parkPointer(); // xdotool waits for a move to where the pointer already is for ever
     x->drag(onWindow(kEurBuy), onWindow(kEurBuy) + offset);
     parkPointer();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return windowRect().topLeft() == start + offset; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowRect().topLeft() == start + offset; }, kWaitMs))
         << "board at " << windowRect().x() << "," << windowRect().y();
     EXPECT_TRUE(x->visibleWindowsNamed(QStringLiteral("^Zelora — Euro$")).isEmpty())
         << "the drag opened a chart";
