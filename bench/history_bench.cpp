@@ -2,7 +2,7 @@
 // chart of one instrument (about 500 000 quotes: read, decimate to the plot's width, summarise),
 // against reading the same file's lines alone in the same run, by our block reader (the floor)
 // and by std::getline (what a plain program does). Prints the chart's cost as a ratio of both.
-#include "chart/chart_series.h"
+#include "chart/chart_data.h"
 #include "history/history_file.h"
 #include "history/history_read.h"
 #include "history/line_reader.h"
@@ -58,8 +58,8 @@ void ReadLinesBlocks(benchmark::State &state)
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         zelora::LineReader lines(fd, zelora::kMaxHistoryLine);
         std::size_t count = 0;
-        while (const auto line = lines.next())
-            count += line->text.size() > 0;
+        // The reader's fastest way through the lines, the one the chart's scan takes.
+        lines.forEachLine([&count](const zelora::FileLine &line) { count += !line.text.empty(); });
         ::close(fd);
         benchmark::DoNotOptimize(count);
     }
@@ -80,23 +80,39 @@ void ReadLinesGetline(benchmark::State &state)
 }
 BENCHMARK(ReadLinesGetline)->Unit(benchmark::kMillisecond);
 
-// What the chart window's worker does for "Yıl", and its first paint on a 600-pixel plot.
+// What the chart window's worker does for "Yıl" on a 600-pixel plot: read, decimate both lines,
+// find the walked points and the stats.
 void OpenYearChart(benchmark::State &state)
 {
     const std::string &path = yearFile();
     const zelora::TimeSpan span {kStart, kStart + 365 * 86400};
     for (auto _ : state) {
-        const zelora::HistoryRead read = zelora::readHistory(path, "GLDGR", span.fromUtc, span.toUtc);
-        const auto sell = zelora::decimate(read.points, zelora::PriceSide::Sell, span, 600);
-        const auto buy = zelora::decimate(read.points, zelora::PriceSide::Buy, span, 600);
-        const auto stats = zelora::seriesStats(read.points, zelora::PriceSide::Sell);
-        if (read.points.size() != kYearQuotes || !stats)
+        const zelora::ChartData chart = zelora::loadChartData(path, "GLDGR", span, 600);
+        if (chart.pointCount != kYearQuotes || !chart.sellStats || chart.sell.size() < 600)
             state.SkipWithError("the year did not read back whole");
-        benchmark::DoNotOptimize(sell.data());
-        benchmark::DoNotOptimize(buy.data());
+        benchmark::DoNotOptimize(chart.sell.data());
+        benchmark::DoNotOptimize(chart.buy.data());
     }
 }
 BENCHMARK(OpenYearChart)->Unit(benchmark::kMillisecond);
+
+// The chart's read alone: the year's quotes parsed and counted, neither decimated nor held.
+void ScanYear(benchmark::State &state)
+{
+    struct Counter final : zelora::HistoryPointSink
+    {
+        std::size_t count = 0;
+        void take(std::span<const zelora::HistoryPoint> points) override { count += points.size(); }
+    };
+    const std::string &path = yearFile();
+    for (auto _ : state) {
+        Counter counter;
+        zelora::scanHistory(path, "GLDGR", kStart, kStart + 365 * 86400, counter);
+        if (counter.count != kYearQuotes)
+            state.SkipWithError("the year did not read back whole");
+    }
+}
+BENCHMARK(ScanYear)->Unit(benchmark::kMillisecond);
 
 // One successful update of three rows, on the window thread: format, lock, one write.
 void AppendUpdate(benchmark::State &state)

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelora {
@@ -13,8 +14,8 @@ double crisp(double coordinate)
     return std::floor(coordinate) + 0.5;
 }
 
-void paintGrid(QPainter &painter, const QRectF &frame, const ChartMapping &mapping,
-               const ChartPicture &picture, const ChartColors &colors)
+void paintGrid(QPainter &painter, const QRectF &area, const QRectF &frame,
+               const ChartMapping &mapping, const ChartPicture &picture, const ChartColors &colors)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(colors.grid, 1));
@@ -27,8 +28,11 @@ void paintGrid(QPainter &painter, const QRectF &frame, const ChartMapping &mappi
         painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
         if (i < picture.priceLabels.size()) {
             painter.setPen(colors.label);
-            painter.drawText(QRectF(frame.right() + 6, y - 8, 80, 16),
-                             Qt::AlignLeft | Qt::AlignVCenter, picture.priceLabels[i]);
+            const QString &label = picture.priceLabels[i];
+            const double width = painter.fontMetrics().horizontalAdvance(label) + 2;
+            const double left = std::min(frame.right() + 6, area.right() - width);
+            painter.drawText(QRectF(left, y - 8, width, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                             label);
         }
     }
     for (const TimeTick &tick : picture.ticks) {
@@ -36,7 +40,11 @@ void paintGrid(QPainter &painter, const QRectF &frame, const ChartMapping &mappi
         painter.setPen(QPen(colors.grid, 1));
         painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
         painter.setPen(colors.label);
-        painter.drawText(QRectF(x - 40, frame.bottom() + 4, 80, 16),
+        // Centred under its line, but moved in where that would cut it at the area's edge
+        // ("00:00" at the left end of a day).
+        const double width = painter.fontMetrics().horizontalAdvance(tick.label) + 2;
+        const double left = std::clamp(x - width / 2, area.left(), area.right() - width);
+        painter.drawText(QRectF(left, frame.bottom() + 4, width, 16),
                          Qt::AlignHCenter | Qt::AlignTop, tick.label);
     }
     painter.setPen(QPen(colors.grid, 1));
@@ -94,7 +102,7 @@ void paintChart(QPainter &painter, const QRectF &area, const ChartPicture &pictu
         painter.restore();
         return;
     }
-    paintGrid(painter, frame, grid, picture, colors);
+    paintGrid(painter, area, frame, grid, picture, colors);
     const ChartMapping lines(chartLineFrame(frame), picture.span, picture.axis);
     paintLine(painter, lines, picture.buy, colors.buy, kChartLineWidth);
     paintLine(painter, lines, picture.sell, colors.sell, kChartLineWidth);

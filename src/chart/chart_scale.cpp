@@ -19,6 +19,19 @@ double niceStep(double span, int maxTicks)
     return 10 * power;
 }
 
+// The next smaller step of the 1, 2, 5 series: 50 → 20 → 10 → 5.
+double smallerStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double factor = std::round(step / power);
+    return factor >= 5 ? 2 * power : factor >= 2 ? power : 0.5 * power;
+}
+
+int tickCount(double low, double high, double step)
+{
+    return int(std::floor(high / step + 1e-9) - std::ceil(low / step - 1e-9)) + 1;
+}
+
 } // namespace
 
 PriceAxis priceAxis(double lowest, double highest, int maxTicks)
@@ -31,7 +44,16 @@ PriceAxis priceAxis(double lowest, double highest, int maxTicks)
         = highest > lowest ? (highest - lowest) * 0.08 : std::max(std::fabs(lowest) * 0.005, 0.01);
     axis.low = lowest - room;
     axis.high = highest + room;
-    const double step = niceStep(axis.high - axis.low, maxTicks);
+    double step = niceStep(axis.high - axis.low, maxTicks);
+    // One label says nothing about the scale: a range that fits between two round prices of the
+    // coarser step gets the finer one, at most maxTicks of them if that can be.
+    for (int finer = 0; finer < 8 && tickCount(axis.low, axis.high, step) < 3; ++finer) {
+        const double next = smallerStep(step);
+        if (tickCount(axis.low, axis.high, next) > maxTicks
+            && tickCount(axis.low, axis.high, step) >= 2)
+            break;
+        step = next;
+    }
     for (double tick = std::ceil(axis.low / step) * step; tick <= axis.high; tick += step)
         axis.ticks.push_back(std::fabs(tick) < step * 1e-9 ? 0 : tick);
     return axis;

@@ -15,12 +15,17 @@ QString noDataText()
 QString chartSummary(std::string_view symbol, PriceSide side, ChartRange range,
                      std::span<const HistoryPoint> points, const QTimeZone &zone)
 {
+    return statsSummary(symbol, side, range, seriesStats(points, side), zone);
+}
+
+QString statsSummary(std::string_view symbol, PriceSide side, ChartRange range,
+                     const std::optional<SeriesStats> &stats, const QTimeZone &zone)
+{
     const QString head
         = QStringLiteral("%1 %2, %3: ")
               .arg(QString::fromStdString(instrumentName(symbol)),
                    side == PriceSide::Sell ? QStringLiteral("satış") : QStringLiteral("alış"),
                    rangeSpokenName(range));
-    const auto stats = seriesStats(points, side);
     if (!stats)
         return head + noDataText();
     const auto at = [&](const ChartSample &sample) {

@@ -2,6 +2,7 @@
 // each said to screen readers as its time and price.
 #pragma once
 
+#include "chart/chart_data.h"
 #include "chart/chart_painter.h"
 #include "chart/chart_range.h"
 #include "history/history_read.h"
@@ -21,16 +22,23 @@ class ChartView : public QWidget
 public:
     explicit ChartView(std::string symbol, QWidget *parent = nullptr);
 
-    // A loaded range: `points` in time order, times shown in `zone`.
-    void setSeries(ChartRange range, TimeSpan span,
-                   std::shared_ptr<const std::vector<HistoryPoint>> points, const QTimeZone &zone);
-    // The points the arrow keys walk: one per drawn sample of the sell line (of the buy line when
-    // there is no sell price), so that a year of minutes takes as many steps as the plot is wide.
-    std::size_t stepCount() const { return m_steps.size(); }
+    // A loaded range, times shown in `zone`.
+    void setSeries(ChartRange range, std::shared_ptr<const ChartData> data, const QTimeZone &zone);
+    // The plot's width in pixel columns, which a range is decimated to.
+    int columns() const;
+    // The width the shown lines were decimated to: columns() again once a resize is read.
+    int loadedColumns() const { return m_data->columns; }
+    // The points the arrow keys walk (ChartData::steps).
+    std::size_t stepCount() const { return m_data->steps.size(); }
     // The walked point; none before the first arrow key.
     std::optional<std::size_t> focusedStep() const { return m_focused; }
     // The accessible name: the summary, then the walked point's time and prices.
     QString summary() const { return m_summary; }
+
+signals:
+    // The plot's width changed from the one the shown range was decimated to: the range wants
+    // loading again; until then the lines drawn are stretched to the new width.
+    void columnsChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,11 +52,9 @@ private:
 
     std::string m_symbol;
     ChartRange m_range = ChartRange::Day;
-    TimeSpan m_span;
     QTimeZone m_zone;
-    std::shared_ptr<const std::vector<HistoryPoint>> m_points;
+    std::shared_ptr<const ChartData> m_data;
     ChartPicture m_picture;
-    std::vector<std::size_t> m_steps; // indices into *m_points
     std::optional<std::size_t> m_focused;
     QString m_summary;
 };

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace zelora {
 
@@ -23,7 +24,7 @@ ChartWindow::ChartWindow(HistoryFile &history, std::string symbol, Clock clock, 
     , m_history(history)
     , m_symbol(std::move(symbol))
     , m_clock(std::move(clock))
-    , m_points(std::make_shared<const std::vector<HistoryPoint>>())
+    , m_data(std::make_shared<const ChartData>())
     , m_tabs(new QTabBar(this))
     , m_stats(new QLabel(this))
     , m_view(new ChartView(m_symbol, this))
@@ -50,17 +51,28 @@ ChartWindow::ChartWindow(HistoryFile &history, std::string symbol, Clock clock, 
     layout->addWidget(m_view, 1);
     layout->addLayout(bottom);
     resize(640, 360);
+    // The plot's width decides the first read's columns.
+    layout->activate();
     connect(m_tabs, &QTabBar::currentChanged, this,
             [this](int index) { showRange(kChartRanges.at(std::size_t(index))); });
     connect(m_export, &QPushButton::clicked, this, &ChartWindow::exportCsv);
-    connect(&m_load, &QFutureWatcher<HistoryRead>::finished, this, &ChartWindow::loadFinished);
+    connect(&m_load, &QFutureWatcher<ChartData>::finished, this, &ChartWindow::loadFinished);
+    connect(&m_exportRead, &QFutureWatcher<HistoryRead>::finished, this, &ChartWindow::writeExport);
+    // Resizing reads again at the new width, without waiting for a read still running.
+    connect(m_view, &ChartView::columnsChanged, this, [this] {
+        if (m_isLoading)
+            m_isReloadWanted = true;
+        else
+            load();
+    });
     showRange(ChartRange::Day);
 }
 
 ChartWindow::~ChartWindow()
 {
-    // The read keeps nothing of ours; waiting only keeps the watcher from outliving its result.
+    // The reads keep nothing of ours; waiting only keeps the watchers from outliving their result.
     m_load.waitForFinished();
+    m_exportRead.waitForFinished();
 }
 
 void ChartWindow::showRange(ChartRange range)
@@ -75,8 +87,20 @@ void ChartWindow::showRange(ChartRange range)
     // A range chosen while another loads: the newest choice wins when its read ends.
     m_load.cancel();
     m_load.waitForFinished();
+    load();
+}
+
+void ChartWindow::load()
+{
     m_isLoading = true;
-    m_load.setFuture(m_history.readInBackground(m_symbol, m_span.fromUtc, m_span.toUtc));
+    m_isReloadWanted = false;
+    m_load.setFuture(
+        QtConcurrent::run([&history = m_history, path = m_history.filePath().toStdString(),
+                           symbol = m_symbol, span = m_span, columns = m_view->columns()] {
+            ChartData data = loadChartData(path, symbol, span, columns);
+            history.reportRead(data.state, data.damagedLines);
+            return data;
+        }));
 }
 
 void ChartWindow::loadFinished()
@@ -84,17 +108,19 @@ void ChartWindow::loadFinished()
     if (m_load.isCanceled())
         return;
     m_isLoading = false;
-    HistoryRead read = m_load.result();
-    m_points = std::make_shared<const std::vector<HistoryPoint>>(std::move(read.points));
-    m_view->setSeries(m_range, m_span, m_points, m_zone);
+    m_data = std::make_shared<const ChartData>(m_load.result());
+    m_view->setSeries(m_range, m_data, m_zone);
     m_stats->setText(statsText());
-    m_export->setEnabled(!m_points->empty());
-    emit loaded();
+    m_export->setEnabled(m_data->pointCount > 0);
+    if (m_isReloadWanted)
+        load();
+    else
+        emit loaded();
 }
 
 QString ChartWindow::statsText() const
 {
-    const auto stats = seriesStats(*m_points, PriceSide::Sell);
+    const auto &stats = m_data->sellStats;
     if (!stats)
         return noDataText();
     QString text = QStringLiteral("En düşük %1   En yüksek %2   Şimdi %3")
@@ -113,9 +139,17 @@ void ChartWindow::exportCsv()
         + QStringLiteral(".csv");
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV olarak kaydet"),
                                                       name, QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || m_exportRead.isRunning())
         return;
-    if (!writeChartCsv(path, *m_points, m_zone))
+    // The chart holds only what it draws: the quotes are read again, off this thread.
+    m_exportPath = path;
+    m_exportRead.setFuture(
+        m_history.readInBackground(m_symbol, m_data->span.fromUtc, m_data->span.toUtc));
+}
+
+void ChartWindow::writeExport()
+{
+    if (!writeChartCsv(m_exportPath, m_exportRead.result().points, m_zone))
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Dosya yazılamadı."));
 }
 

@@ -37,8 +37,8 @@ public:
     // A range is being read: its result has not been shown yet.
     bool isLoading() const { return m_isLoading; }
     ChartView &view() { return *m_view; }
-    // The shown range's quotes, as the export writes them.
-    const std::vector<HistoryPoint> &points() const { return *m_points; }
+    // How many quotes the shown range holds (the export writes them all, read again).
+    std::size_t pointCount() const { return m_data->pointCount; }
 
 signals:
     // A range has been read and drawn.
@@ -49,8 +49,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void load();
     void loadFinished();
     void exportCsv();
+    void writeExport();
     QString statsText() const;
 
     HistoryFile &m_history;
@@ -59,13 +61,16 @@ private:
     ChartRange m_range = ChartRange::Day;
     TimeSpan m_span;
     QTimeZone m_zone;
-    std::shared_ptr<const std::vector<HistoryPoint>> m_points;
+    std::shared_ptr<const ChartData> m_data;
     QTabBar *m_tabs;
     QLabel *m_stats;
     ChartView *m_view;
     QPushButton *m_export;
-    QFutureWatcher<HistoryRead> m_load;
+    QFutureWatcher<ChartData> m_load;
     bool m_isLoading = false;
+    bool m_isReloadWanted = false; // the plot's width changed while a read was running
+    QFutureWatcher<HistoryRead> m_exportRead;
+    QString m_exportPath;
 };
 
 } // namespace zelora

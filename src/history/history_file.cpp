@@ -240,4 +240,9 @@ QFuture<HistoryRead> HistoryFile::readInBackground(const std::string &symbol, st
     });
 }
 
+void HistoryFile::reportRead(HistoryFileState state, std::size_t damagedLines) const
+{
+    m_reports->reportRead(state, damagedLines);
+}
+
 } // namespace zelora

@@ -51,6 +51,10 @@ public:
     QFuture<HistoryRead> readInBackground(const std::string &symbol, std::int64_t fromUtc,
                                           std::int64_t toUtc) const;
 
+    // What a read of the file met, reported as readInBackground reports it; from any thread, for
+    // readers of their own (scanHistory on a worker) while this object lives.
+    void reportRead(HistoryFileState state, std::size_t damagedLines) const;
+
 signals:
     // New lines reached the file (an open chart may read again).
     void appended();

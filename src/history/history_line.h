@@ -65,30 +65,56 @@ inline constexpr double kPowersOfTen[]
     = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// "123.45" as mantissa / 10^k, read from `at` up to a tab or `end`, and `at` left there. Exact when
-// the mantissa has at most 15 digits: both operands are doubles without rounding and the division
-// rounds once, so the result is the correctly rounded value from_chars would give, at a fraction
-// of its cost. False for any other form. Inline: a year's chart reads a million of these.
+// "123.45" as mantissa / 10^k, read from `at` up to the first byte that is neither a digit nor
+// the one point (or `end`), and `at` left there for the caller to check. Exact when the mantissa
+// has at most 15 digits: both operands are doubles without rounding and the division rounds once,
+// so the result is the correctly rounded value from_chars would give, at a fraction of its cost.
+// False for any other form. Inline: a year's chart reads a million of these.
+template<bool kBounded>
+inline bool scanDecimalDigits(const char *&at, const char *end, double &value)
+{
+    // Two tight loops, the whole part and the fraction: a branch per digit and no other.
+    const auto digitAt = [&end](const char *p, unsigned &digit) {
+        return (!kBounded || p != end)
+            && (digit = static_cast<unsigned char>(*p) - unsigned('0')) <= 9;
+    };
+    const char *const start = at;
+    std::uint64_t mantissa = 0; // wraps harmlessly past 19 digits: refused below
+    unsigned digit = 0;
+    for (; digitAt(at, digit); ++at)
+        mantissa = mantissa * 10 + digit;
+    const auto whole = at - start;
+    std::ptrdiff_t fraction = 0;
+    if ((!kBounded || at != end) && *at == '.') {
+        const char *const fractionStart = ++at;
+        for (; digitAt(at, digit); ++at)
+            mantissa = mantissa * 10 + digit;
+        fraction = at - fractionStart;
+        if (fraction == 0)
+            return false;
+    }
+    if (whole + fraction == 0 || whole + fraction > 15)
+        return false;
+    value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    return true;
+}
+
+inline bool scanDecimal(const char *&at, const char *end, double &value)
+{
+    return scanDecimalDigits<true>(at, end, value);
+}
+
+// The same where a byte that is neither a digit nor a point is known to follow (a line feed
+// after a buffer's bytes).
+inline bool scanDecimal(const char *&at, double &value)
+{
+    return scanDecimalDigits<false>(at, nullptr, value);
+}
+
+// The same, for a field that ends at a tab or at `end`.
 inline bool scanShortDecimal(const char *&at, const char *end, double &value)
 {
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1;
-    for (; at != end && *at != '\t'; ++at) {
-        if (*at == '.' && fraction < 0) {
-            fraction = 0;
-            continue;
-        }
-        const unsigned digit = static_cast<unsigned char>(*at) - '0';
-        if (digit > 9 || ++digits > 15)
-            return false;
-        mantissa = mantissa * 10 + digit;
-        fraction += fraction >= 0;
-    }
-    if (digits == 0 || fraction == 0)
-        return false;
-    value = static_cast<double>(mantissa) / kPowersOfTen[fraction > 0 ? fraction : 0];
-    return true;
+    return scanDecimal(at, end, value) && (at == end || *at == '\t');
 }
 
 } // namespace detail

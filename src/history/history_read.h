@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,28 @@ struct HistoryRead
     // lines of the asked symbol (or with no readable symbol) are checked.
     std::size_t damagedLines = 0;
 };
+
+// Takes the quotes of a scan a few hundred at a time, in the file's order.
+class HistoryPointSink
+{
+public:
+    virtual ~HistoryPointSink() = default;
+    virtual void take(std::span<const HistoryPoint> points) = 0;
+};
+
+struct HistoryScan
+{
+    HistoryFileState state = HistoryFileState::Missing;
+    std::size_t damagedLines = 0; // as in HistoryRead
+    // False when a clock set back wrote an older time after a newer one: the sink saw the quotes
+    // out of time order.
+    bool isInTimeOrder = true;
+};
+
+// The quotes of `symbol` with fromUtc <= time < toUtc, given to `sink` as the one pass over the
+// file meets them, without holding them: what a year's chart reads.
+HistoryScan scanHistory(const std::string &filePath, std::string_view symbol, std::int64_t fromUtc,
+                        std::int64_t toUtc, HistoryPointSink &sink);
 
 // The quotes of `symbol` with fromUtc <= time < toUtc. Lines are appended in time order, but a
 // clock set back writes older times later: the result is sorted all the same.

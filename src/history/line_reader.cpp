@@ -11,8 +11,23 @@ LineReader::LineReader(int fd, std::size_t maxLine, std::size_t blockSize)
     : m_fd(fd)
     , m_maxLine(maxLine)
     , m_capacity(std::max(blockSize, maxLine * 2))
-    , m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
-{ }
+    // And the line feed after the bytes read.
+    , m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity + 1))
+{
+    m_buffer[0] = '\n';
+}
+
+std::string_view LineReader::buffered() const
+{
+    return m_skipping ? std::string_view(m_buffer.get() + m_end, 0)
+                      : std::string_view(m_buffer.get() + m_begin, m_end - m_begin);
+}
+
+void LineReader::consume(std::size_t bytes)
+{
+    m_begin += bytes;
+    m_fileOffset += bytes;
+}
 
 bool LineReader::fill()
 {
@@ -22,6 +37,7 @@ bool LineReader::fill()
     std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
+    m_buffer[m_end] = '\n';
     for (;;) {
         const ssize_t got = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
         if (got < 0 && errno == EINTR)
@@ -32,6 +48,7 @@ bool LineReader::fill()
             return false;
         }
         m_end += static_cast<std::size_t>(got);
+        m_buffer[m_end] = '\n';
         return true;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,6 +26,16 @@ public:
     // The next line; nothing at the end of the file or after a read error (see failed()).
     std::optional<FileLine> next();
     bool failed() const { return m_failed; }
+    // Every line left, as next() gives them, to take(const FileLine &). The lines already in the
+    // buffer are cut here without a call per line: a year's file is half a million of them.
+    template<class Take> void forEachLine(Take &&take);
+
+    // The bytes buffered from the next line on, for a parser that finds line ends itself. A line
+    // feed that is not the file's always follows them (at data()[size()]), so that a scan for a
+    // line's end stops at the buffer's end at the latest.
+    std::string_view buffered() const;
+    // Drops whole lines, ended by their line feed, from the front of buffered().
+    void consume(std::size_t bytes);
 
 private:
     bool fill();
@@ -44,5 +55,26 @@ private:
     bool m_failed = false;
     bool m_skipping = false; // inside an overlong line, after its start was given out
 };
+
+template<class Take> void LineReader::forEachLine(Take &&take)
+{
+    for (;;) {
+        while (!m_skipping) {
+            const char *start = m_buffer.get() + m_begin;
+            const auto *feed = static_cast<const char *>(std::memchr(start, '\n', m_end - m_begin));
+            if (!feed || std::size_t(feed - start) > m_maxLine)
+                break;
+            const auto length = std::size_t(feed - start);
+            take(FileLine {std::string_view(start, length), m_fileOffset});
+            m_begin += length + 1;
+            m_fileOffset += length + 1;
+        }
+        // Refills, overlong lines and the torn end, one line at a time.
+        const std::optional<FileLine> line = next();
+        if (!line)
+            return;
+        take(*line);
+    }
+}
 
 } // namespace zelora

@@ -118,7 +118,7 @@ TEST_F(HistoryJoinTest, ADayOfUpdatesIsChartedExactlyAndARestartKeepsIt)
     join->history().openChart("GLDGR");
     ChartWindow *chart = shownChart("GLDGR");
     ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->points().size(), 4u);
+    EXPECT_EQ(chart->pointCount(), 4u);
     EXPECT_EQ(chart->view().summary(), summary);
 
     join.reset(); // a restart: the window and its history go, the file stays

@@ -1,3 +1,4 @@
+#include "chart/chart_labels.h"
 #include "chart/chart_painter.h"
 #include "chart/sparkline.h"
 
@@ -95,6 +96,38 @@ TEST(ChartRender, LinesStayInsideTheirFrameAt1xAnd2x)
             if (std::string(c.name) == "corner to corner") {
                 EXPECT_GT(inkBox(image, qGreen).height(), frame.height() * 3 / 4);
             }
+        }
+    }
+}
+
+// The day's first time label stands at the frame's left end and a price over 100.000 is the widest
+// label: painted into a larger canvas, a label cut at the chart's edge would leave ink outside it.
+TEST(ChartRender, LabelsStayWholeInsideTheChartAt1xAnd2x)
+{
+    const QTimeZone zone(3 * 3600);
+    const QDateTime now(QDate(2026, 12, 15), QTime(17, 30), zone);
+    const QRectF area(20, 20, 400, 200);
+    for (const qreal scale : {1.0, 2.0}) {
+        for (const ChartRange range : kChartRanges) {
+            SCOPED_TRACE(rangeTabText(range).toStdString() + " at " + std::to_string(scale));
+            ChartPicture picture;
+            picture.span = chartSpan(range, now);
+            picture.ticks = timeTicks(range, picture.span, zone);
+            picture.sell = {{picture.span.fromUtc, 123456.78}, {picture.span.toUtc - 1, 125000}};
+            picture.axis = priceAxis(123456.78, 125000);
+            for (const double tick : picture.axis.ticks)
+                picture.priceLabels.push_back(priceText("GLDGR", tick));
+            ChartColors colors = lineColors();
+            colors.label = QColor(0, 0, 255);
+            QImage image = canvas(QSize(440, 240), scale);
+            QPainter painter(&image);
+            paintChart(painter, area, picture, colors);
+            painter.end();
+            const QRect labels = inkBox(image, qBlue);
+            ASSERT_FALSE(labels.isEmpty());
+            EXPECT_TRUE(deviceRect(area, scale).contains(labels))
+                << labels.x() << "," << labels.y() << " " << labels.width() << "x"
+                << labels.height();
         }
     }
 }

@@ -30,7 +30,22 @@ struct AxisCase
 TEST(ChartScale, PriceAxisHoldsTheRangeWithRoundTicks)
 {
     const AxisCase cases[] = {
-        {"a day of gold", 5790.12, 5830.55, {5800, 5820}, {"5.800,00", "5.820,00"}},
+        {"a day of gold",
+         5790.12,
+         5830.55,
+         {5790, 5800, 5810, 5820, 5830},
+         {"5.790,00", "5.800,00", "5.810,00", "5.820,00", "5.830,00"}},
+        // Between two round prices of the coarser step (5.750 and 5.850): one label said nothing.
+        {"a day of gold with its buy line",
+         5756.5,
+         5836.35,
+         {5760, 5780, 5800, 5820, 5840},
+         {"5.760,00", "5.780,00", "5.800,00", "5.820,00", "5.840,00"}},
+        {"a few kuruş",
+         5799.9,
+         5800.1,
+         {5799.9, 5800, 5800.1},
+         {"5.799,90", "5.800,00", "5.800,10"}},
         {"one point, a flat day",
          5800,
          5800,
@@ -41,7 +56,11 @@ TEST(ChartScale, PriceAxisHoldsTheRangeWithRoundTicks)
          125000,
          {123500, 124000, 124500, 125000},
          {"123.500,00", "124.000,00", "124.500,00", "125.000,00"}},
-        {"a currency", 38.1234, 38.1975, {38.15, 38.2}, {"38,15", "38,20"}},
+        {"a currency",
+         38.1234,
+         38.1975,
+         {38.12, 38.14, 38.16, 38.18, 38.2},
+         {"38,12", "38,14", "38,16", "38,18", "38,20"}},
         {"a flat currency", 38.2, 38.2, {38.1, 38.2, 38.3}, {"38,10", "38,20", "38,30"}},
     };
     for (const auto &c : cases) {
@@ -53,6 +72,21 @@ TEST(ChartScale, PriceAxisHoldsTheRangeWithRoundTicks)
         for (std::size_t i = 0; i < c.ticks.size(); ++i) {
             EXPECT_NEAR(axis.ticks[i], c.ticks[i], 1e-9 * std::max(1.0, c.ticks[i]));
             EXPECT_EQ(priceText("GLDGR", axis.ticks[i]), c.labels[i]);
+        }
+    }
+    // Any range that is not flat, wherever it falls between round prices: two to five ticks, all
+    // on the axis.
+    for (const double price : {0.0123, 0.98, 38.2, 999.5, 5800.0, 123456.78}) {
+        for (const double width : {0.0001, 0.013, 0.07, 0.31, 0.5, 0.99, 1.0, 1.7, 4.1, 9.3}) {
+            const double highest = price * (1 + width / 100);
+            const PriceAxis axis = priceAxis(price, highest);
+            SCOPED_TRACE(std::to_string(price) + " to " + std::to_string(highest));
+            EXPECT_GE(axis.ticks.size(), 2u);
+            EXPECT_LE(axis.ticks.size(), 5u);
+            for (const double tick : axis.ticks) {
+                EXPECT_GE(tick, axis.low);
+                EXPECT_LE(tick, axis.high);
+            }
         }
     }
     // No points: an axis without ticks, nothing to label.

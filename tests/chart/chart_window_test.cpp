@@ -55,7 +55,7 @@ TEST_F(ChartWindowFixture, ShowsTheDayAndSaysItsSummary)
     waitLoaded(window);
     EXPECT_EQ(window.windowTitle(), "Zelora — Altın");
     EXPECT_FALSE(window.isModal());
-    EXPECT_EQ(window.points().size(), 4u);
+    EXPECT_EQ(window.pointCount(), 4u);
     EXPECT_EQ(window.view().accessibleName(),
               "Altın satış, bugün: en düşük 5.790,12 (09:14), en yüksek 5.830,55 (13:02), "
               "şimdi 5.816,78, günün değişimi +0,41 %");
@@ -74,7 +74,7 @@ TEST_F(ChartWindowFixture, KeysChooseRangesWalkPointsAndClose)
     QTest::keyClick(&window, Qt::Key_2);
     EXPECT_EQ(window.range(), ChartRange::Week);
     waitLoaded(window);
-    EXPECT_EQ(window.points().size(), 5u);
+    EXPECT_EQ(window.pointCount(), 5u);
 
     window.view().setFocus();
     QTest::keyClick(&window.view(), Qt::Key_Home);
@@ -92,6 +92,25 @@ TEST_F(ChartWindowFixture, KeysChooseRangesWalkPointsAndClose)
     EXPECT_EQ(window.range(), ChartRange::Year);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The lines are decimated to the plot's width as it was read: a wider window reads again, and
+// meanwhile still shows what it has.
+TEST_F(ChartWindowFixture, AResizedWindowReadsItsRangeAgainAtTheNewWidth)
+{
+    ChartWindow window(history, "GLDGR", [this] { return now; });
+    window.show();
+    waitLoaded(window);
+    EXPECT_EQ(window.view().loadedColumns(), window.view().columns());
+    const int before = window.view().columns();
+    QSignalSpy loaded(&window, &ChartWindow::loaded);
+    window.resize(window.width() + 300, window.height());
+    EXPECT_EQ(window.view().stepCount(), 4u);
+    // Generous: a read of a few lines on a worker, on a busy machine.
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(window.view().columns(), before + 300);
+    EXPECT_EQ(window.view().loadedColumns(), before + 300);
+    EXPECT_EQ(window.pointCount(), 4u);
 }
 
 TEST_F(ChartWindowFixture, AnEmptyRangeSaysSo)

@@ -763,4 +763,37 @@ TEST_F(ZeloraUnderWindowManager, AboutOpensCentredEachTime)
     EXPECT_EQ(zelora->state(), QProcess::Running);
 }
 
+// A window manager that moves windows itself grabs the pointer for a move from the press that
+// starts it: were the first press on a price to start one, the second press of a double click
+// would go to the window manager. Real clicks through the X server, not events sent to the widget.
+TEST_F(ZeloraUnderWindowManager, DoubleClickOnAPriceOpensItsChartAndADragStillMovesTheBoard)
+{
+    ASSERT_NO_FATAL_FAILURE(startZelora());
+    const QPoint start = windowRect().topLeft();
+    x->moveMouse(onWindow(kEurBuy));
+    // Well inside any double-click interval, however busy the machine.
+    x->xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    const qulonglong chart
+        = x->waitForVisibleWindowNamed(QStringLiteral("^Zelora — Euro$"), kWaitMs);
+    ASSERT_NE(chart, 0u) << "the double click opened no chart window";
+    EXPECT_EQ(windowRect().topLeft(), start) << "the double click moved the board";
+    x->xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(chart)});
+    x->keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return x->visibleWindowsNamed(QStringLiteral("^Zelora — Euro$")).isEmpty(); },
+        kWaitMs));
+
+    // Pressed on the same price and dragged, the board follows the pointer.
+    const QPoint offset(-150, 120);
+    parkPointer(); // xdotool waits for a move to where the pointer already is for ever
+    x->drag(onWindow(kEurBuy), onWindow(kEurBuy) + offset);
+    parkPointer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowRect().topLeft() == start + offset; }, kWaitMs))
+        << "board at " << windowRect().x() << "," << windowRect().y();
+    EXPECT_TRUE(x->visibleWindowsNamed(QStringLiteral("^Zelora — Euro$")).isEmpty())
+        << "the drag opened a chart";
+}
+
 } // namespace
