@@ -44,13 +44,20 @@ XSession::~XSession()
 }
 
 // -displayfd lets the server pick a free display itself, so tests running side by side never
-// fight over a number.
+// fight over a number. No auto-repeat: on a busy machine the server may be held off between a
+// synthetic press and its release for longer than the repeat delay, and then a Shift of "shift+Tab"
+// repeats until the release comes, and a screen reader says "left shift" over everything else.
 bool XSession::startServer(Desktop desktop)
 {
-    QStringList arguments {QStringLiteral("-displayfd"),   QStringLiteral("1"),
-                           QStringLiteral("-screen"),      QStringLiteral("0"),
-                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp"),          QStringLiteral("-noreset")};
+    QStringList arguments {QStringLiteral("-displayfd"),
+                           QStringLiteral("1"),
+                           QStringLiteral("-screen"),
+                           QStringLiteral("0"),
+                           QStringLiteral("1280x1024x24"),
+                           QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"),
+                           QStringLiteral("-noreset"),
+                           QStringLiteral("-r")};
     if (desktop == Desktop::White)
         arguments.append(QStringLiteral("-wr"));
     m_server.start(QStringLiteral("Xvfb"), arguments);
