@@ -1,7 +1,8 @@
 #include "preferences/alert_editor.h"
 
-#include "quote/alert_price_text.h"
+#include "preferences/editor_buttons.h"
 #include "preferences/spoken_controls.h"
+#include "quote/alert_price_text.h"
 #include "quote/board_rows.h"
 #include "quote/instrument_names.h"
 
@@ -71,10 +72,11 @@ QFormLayout *AlertEditor::buildFields(const std::vector<OfferedInstrument> &offe
             m_instrument->addItem(fromUtf8(other.name), fromUtf8(other.symbol));
     }
     m_instrumentMessage = fieldMessage(u"AlertInstrumentMessage"_s, this);
-    m_side = choiceList(u"AlertSide"_s, {{u"Alış"_s, int(AlertSide::Buy)},
-                                         {u"Satış"_s, int(AlertSide::Sell)}});
-    m_direction = choiceList(u"AlertDirection"_s, {{u"en az"_s, int(AlertDirection::AtLeast)},
-                                                   {u"en çok"_s, int(AlertDirection::AtMost)}});
+    m_side = choiceList(u"AlertSide"_s,
+                        {{u"Alış"_s, int(AlertSide::Buy)}, {u"Satış"_s, int(AlertSide::Sell)}});
+    m_direction = choiceList(
+        u"AlertDirection"_s,
+        {{u"en az"_s, int(AlertDirection::AtLeast)}, {u"en çok"_s, int(AlertDirection::AtMost)}});
     m_price = new QLineEdit(this);
     m_price->setObjectName(u"AlertPrice"_s);
     m_price->setPlaceholderText(u"2.950,50 ya da 2950.5"_s);
@@ -109,12 +111,9 @@ QComboBox *AlertEditor::choiceList(const QString &objectName,
 
 QDialogButtonBox *AlertEditor::buildButtons()
 {
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox *buttons = saveCancelButtons(this);
     m_save = buttons->button(QDialogButtonBox::Save);
-    m_save->setText(u"Kaydet"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Vazgeç"_s);
     connect(buttons, &QDialogButtonBox::accepted, this, &AlertEditor::trySave);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     return buttons;
 }
 
@@ -151,15 +150,15 @@ void AlertEditor::trySave()
     const QString symbol = known >= 0 ? m_instrument->itemData(known).toString() : typed;
     const bool symbolUsable = isUsableRowSymbol(symbol.toStdString());
     tellBeside(m_instrumentMessage, m_instrument,
-         symbolUsable ? QString()
-                      : u"Bu enstrüman kullanılamaz: bir ad seçin ya da bir sembol yazın "
-                        u"(en çok 32 karakter)."_s);
+               symbolUsable ? QString()
+                            : u"Bu enstrüman kullanılamaz: bir ad seçin ya da bir sembol yazın "
+                              u"(en çok 32 karakter)."_s);
 
     const auto price = readTypedAlertPrice(m_price->text().toStdString());
     tellBeside(m_priceMessage, m_price,
-         price ? QString()
-               : u"Fiyat okunamadı: \""_s + m_price->text()
-                 + u"\". 2.950,50 ya da 2950.5 gibi, sıfırdan büyük bir fiyat yazın."_s);
+               price ? QString()
+                     : u"Fiyat okunamadı: \""_s + m_price->text()
+                       + u"\". 2.950,50 ya da 2950.5 gibi, sıfırdan büyük bir fiyat yazın."_s);
     if (!symbolUsable) {
         m_instrument->setFocus();
         return;

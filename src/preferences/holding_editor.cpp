@@ -1,5 +1,6 @@
 #include "preferences/holding_editor.h"
 
+#include "preferences/editor_buttons.h"
 #include "preferences/spoken_controls.h"
 #include "quote/decimal_text.h"
 #include "quote/instrument_names.h"
@@ -82,12 +83,9 @@ QFormLayout *HoldingEditor::buildFields()
 
 QDialogButtonBox *HoldingEditor::buildButtons()
 {
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox *buttons = saveCancelButtons(this);
     m_save = buttons->button(QDialogButtonBox::Save);
-    m_save->setText(u"Kaydet"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Vazgeç"_s);
     connect(buttons, &QDialogButtonBox::accepted, this, &HoldingEditor::trySave);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     return buttons;
 }
 
